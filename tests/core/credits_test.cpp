@@ -1,0 +1,111 @@
+// The stake and the credit: Bet Up and Bet Down, the pay table, the stake of a new round.
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace drawlet::test {
+namespace {
+
+TEST(StartValues, FortyNineCreditsOneStakedBetShownFirstPayTableAndBacks) {
+  Fixture f;
+  EXPECT_EQ(f.game.state.PlayerCredit, 49);
+  EXPECT_EQ(f.game.state.PlayerBet, 1);
+  EXPECT_EQ(f.table.log, (std::vector<std::string>{"bet", "credit"}));
+  EXPECT_EQ(f.table.pay, (std::array<Credits, 9>{5000, 1000, 400, 70, 50, 25, 5, 2, 0}));
+  EXPECT_EQ(f.table.card, (std::array<int, 5>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(f.table.holdText, (std::array<std::string, 5>{" ", " ", " ", " ", " "}));
+  EXPECT_EQ(f.game.state.RoundPhase, AwaitDeal);
+  EXPECT_EQ(f.game.state.HandNames[3], "Four of a kind");
+  EXPECT_EQ(f.game.state.HandNames[7], "Three of a Kind");
+}
+
+TEST(Betting, NineBetUpsReachTheTopOfTheTable) {
+  Fixture f;
+  for (int i = 0; i < 12; ++i) f.game.BETUPClick();  // the last three change nothing
+  EXPECT_EQ(f.game.state.PlayerBet, 10);
+  EXPECT_EQ(f.game.state.PlayerCredit, 40);
+  EXPECT_EQ(f.table.bet, 10);
+  EXPECT_EQ(f.table.credit, 40);
+  EXPECT_EQ(f.table.pay, (std::array<Credits, 9>{50000, 10000, 4000, 700, 500, 250, 50, 20, 0}));
+}
+
+TEST(Betting, LimitsChangeNothingAtAll) {
+  struct Row {
+    const char* why;
+    Credits credit;
+    int bet;
+    bool up;
+    Credits creditAfter;
+    int betAfter;
+  };
+  const Row rows[] = {
+      {"up with no credit", 0, 3, true, 0, 3},
+      {"up at ten", 5, 10, true, 5, 10},
+      {"down at one", 5, 1, false, 5, 1},
+      {"up with one credit", 1, 3, true, 0, 4},
+      {"down from two", 0, 2, false, 1, 1},
+  };
+  for (const auto& r : rows) {
+    Fixture f;
+    f.game.state.PlayerCredit = r.credit;
+    f.game.state.PlayerBet = r.bet;
+    f.game.state.RoundPhase = AwaitDraw;  // shows whether the pay table was updated
+    f.table.log.clear();
+    r.up ? f.game.BETUPClick() : f.game.BETDOWNClick();
+    EXPECT_EQ(f.game.state.PlayerCredit, r.creditAfter) << r.why;
+    EXPECT_EQ(f.game.state.PlayerBet, r.betAfter) << r.why;
+    const bool changed = r.betAfter != r.bet;
+    const std::vector<std::string> shown = changed ? std::vector<std::string>{"bet", "credit"} : std::vector<std::string>{};
+    EXPECT_EQ(f.table.log, shown) << r.why;
+    EXPECT_EQ(f.game.state.RoundPhase, changed ? AwaitDeal : AwaitDraw) << r.why;
+  }
+}
+
+TEST(Betting, StakeOfTheNextRound) {
+  struct Row {
+    const char* why;
+    bool lock;
+    int lastBet;
+    Credits credit;
+    int bet;
+    Credits creditAfter;
+  };
+  const Row rows[] = {
+      {"unlocked goes back to one", false, 7, 30, 1, 29},
+      {"locked keeps the stake", true, 7, 30, 7, 23},
+      {"locked, fewer credits than the stake: all that is left", true, 10, 7, 7, 0},
+      {"locked, exactly the stake", true, 10, 10, 10, 0},
+      {"unlocked, nothing left: game over", false, 3, 0, 0, 0},
+      {"locked, nothing left: game over", true, 3, 0, 0, 0},
+  };
+  for (const auto& r : rows) {
+    Fixture f;
+    f.table.betLock = r.lock;
+    f.game.state.PlayerBet = r.lastBet;
+    f.game.state.PlayerCredit = r.credit;
+    f.table.log.clear();
+    f.game.TakeStake();
+    EXPECT_EQ(f.game.state.PlayerBet, r.bet) << r.why;
+    EXPECT_EQ(f.game.state.PlayerCredit, r.creditAfter) << r.why;
+    EXPECT_EQ(f.table.log, (std::vector<std::string>{"credit", "bet"})) << r.why;
+    EXPECT_EQ(f.table.pay[0], 5000 * r.bet) << r.why;
+    EXPECT_EQ(f.table.pay[8], 0) << r.why;
+  }
+}
+
+TEST(Money, CreditBeyondThirtyTwoBitsIsKeptAndShownExactly) {
+  // A long enough run of big wins passes 2^31 credits; the sum must stay exact.
+  Fixture f;
+  f.table.countOff = true;
+  f.game.state.PlayerCredit = 2'147'483'000;
+  f.game.state.PlayerBet = 10;
+  f.game.UpdatePayTable();
+  f.PlayTo(Cards({"TS", "JS", "QS", "KS", "AS"}), {0, 1, 2, 3, 4}, {});
+  f.CollectAll();
+  EXPECT_EQ(f.game.state.PlayerCredit, Credits{2'147'483'000} + 50'000 - 1);  // the next stake is 1
+  EXPECT_EQ(f.table.credit, f.game.state.PlayerCredit);
+  EXPECT_GT(f.table.credit, Credits{2'147'483'647});
+}
+
+}  // namespace
+}  // namespace drawlet::test
