@@ -12,6 +12,7 @@ DRAWLET_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils appstream dpkg-dev file
+  libxcb1-dev
 )
 
 ensure_packages() {
