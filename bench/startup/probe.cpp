@@ -8,8 +8,10 @@
 // before the fork to the arrival of that event (CLOCK_MONOTONIC). Polling tools such as
 // xdotool only resolve to a good part of a second.
 //
-// Prints one line:  map_ms=<ms> rss_kb=<kB> hwm_kb=<kB> cpu_ticks_ms=<ms> cpu_ns=<ns>
+// Prints one line:  map_ms=<ms> map_cpu_ms=<ms> rss_kb=<kB> hwm_kb=<kB> cpu_ticks_ms=<ms> cpu_ns=<ns>
 //   map_ms        exec to MapNotify of the first top-level window whose _NET_WM_PID is the child
+//   map_cpu_ms    CPU time the program had used by then (schedstat, see below): unlike the
+//                 wall time it hardly changes when other work shares the machine
 //   rss_kb        VmRSS at --rss-at seconds after the fork (/proc/PID/status), hwm_kb its peak
 //   cpu_ticks_ms  utime+stime over the --idle seconds after that (/proc/PID/stat, clock ticks)
 //   cpu_ns        the same from the scheduler's per-thread run time (/proc/PID/task/*/schedstat),
@@ -171,6 +173,7 @@ int main(int argc, char **argv) {
 
   // Wait for the program's top-level window to be mapped.
   double map_ms = -1;
+  long long map_cpu_ns = -1;
   const Clock::time_point deadline = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
   while (map_ms < 0) {
     while (xcb_generic_event_t *ev = xcb_poll_for_event(c)) {
@@ -179,6 +182,7 @@ int main(int argc, char **argv) {
         auto *map = reinterpret_cast<xcb_map_notify_event_t *>(ev);
         if (map->event == root && !map->override_redirect && window_pid(c, map->window, net_wm_pid) == pid) {
           map_ms = std::chrono::duration<double, std::milli>(now - t0).count();
+          map_cpu_ns = cpu_ns(pid);
         }
       }
       std::free(ev);
@@ -225,7 +229,7 @@ int main(int argc, char **argv) {
   xcb_disconnect(c);
 
   const long tick_hz = sysconf(_SC_CLK_TCK);
-  std::printf("map_ms=%.1f rss_kb=%ld hwm_kb=%ld cpu_ticks_ms=%lld cpu_ns=%lld\n", map_ms, rss, hwm,
-              ticks * 1000 / tick_hz, ns);
+  std::printf("map_ms=%.1f map_cpu_ms=%.1f rss_kb=%ld hwm_kb=%ld cpu_ticks_ms=%lld cpu_ns=%lld\n", map_ms,
+              map_cpu_ns / 1e6, rss, hwm, ticks * 1000 / tick_hz, ns);
   return 0;
 }

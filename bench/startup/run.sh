@@ -126,6 +126,8 @@ report() {
   local game_map floor_map game_rss floor_rss game_cpu floor_cpu game_tick floor_tick
   game_map=$(column_of map_ms "$work"/out/start.game.* | median)
   floor_map=$(column_of map_ms "$work"/out/start.floor.* | median)
+  game_mcpu=$(column_of map_cpu_ms "$work"/out/start.game.* | median)
+  floor_mcpu=$(column_of map_cpu_ms "$work"/out/start.floor.* | median)
   game_rss=$(column_of rss_kb "$work"/out/start.game.* | median)
   floor_rss=$(column_of rss_kb "$work"/out/start.floor.* | median)
   game_cpu=$(column_of cpu_ns "$work"/out/idle.game.* | median)
@@ -135,7 +137,7 @@ report() {
 
   echo
   echo "Medians of $runs runs ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)):"
-  awk -v gm="$game_map" -v fm="$floor_map" -v gr="$game_rss" -v fr="$floor_rss" \
+  awk -v gm="$game_map" -v fm="$floor_map" -v gmc="$game_mcpu" -v fmc="$floor_mcpu" -v gr="$game_rss" -v fr="$floor_rss" \
       -v gc="$game_cpu" -v fc="$floor_cpu" -v gt="$game_tick" -v ft="$floor_tick" -v idle="$idle" '
     function row(name, g, f, unit, goal,    ratio, verdict) {
       ratio = (f > 0) ? g / f : 0
@@ -146,12 +148,15 @@ report() {
       printf "| %-32s | %14s | %14s | %5s | %6s | %-6s |\n", "figure", "drawlet", "floor", "ratio", "goal", ""
       printf "|%s|%s|%s|%s|%s|%s|\n", "----------------------------------", "----------------", "----------------", "-------", "--------", "--------"
       row("start-up, exec to window mapped", gm, fm, "ms", 1.3)
+      row("  CPU used until mapped", gmc, fmc, "ms", 1.3)
       row("resident memory at 3 s", gr / 1024, fr / 1024, "MiB", 1.3)
       row("idle CPU over " idle " s (schedstat)", gc / 1e6, fc / 1e6, "ms", 1.5)
       row("idle CPU over " idle " s (utime+stime)", gt, ft, "ms", 1.5)
     }'
   echo "(floor: a QMainWindow with a menu bar and a green 430 x 340 client; for idle CPU the"
-  echo " floor swaps a 32 x 32 picture every 800 ms. utime+stime counts in 10 ms ticks.)"
+  echo " floor swaps a 32 x 32 picture every 800 ms. \"CPU used until mapped\" is the program's"
+  echo " own run time up to the map, which other load on the machine hardly changes; schedstat"
+  echo " counts nanoseconds, utime+stime 10 ms ticks.)"
   echo
   echo "Every run:"
   local f
