@@ -214,17 +214,17 @@ QPainterPath DiamondShape() {
 
 QPainterPath Stem(double topY, double halfFoot) {
   QPainterPath path;
-  path.moveTo(-0.1, topY);
-  path.lineTo(0.1, topY);
-  path.quadTo(0.12, 0.8, halfFoot, 1.0);
+  path.moveTo(-0.13, topY);
+  path.lineTo(0.13, topY);
+  path.quadTo(0.14, 0.8, halfFoot, 1.0);
   path.lineTo(-halfFoot, 1.0);
-  path.quadTo(-0.12, 0.8, -0.1, topY);
+  path.quadTo(-0.14, 0.8, -0.13, topY);
   path.closeSubpath();
   return path;
 }
 
 QPainterPath SpadeShape() {
-  return Lobes(0.2, -1.0, 0.44, 0.5).united(Stem(0.2, 0.36));
+  return Lobes(0.22, -1.0, 0.47, 0.46).united(Stem(0.1, 0.38));
 }
 
 QPainterPath ClubShape() {
@@ -423,14 +423,6 @@ void AcePip(QImage& canvas, int suit, QRgb ink, bool crisp) {
   const Mask pip = Pip(suit, size);
   const int x = (kW - size.w) / 2, y = (kH - size.h) / 2;
   Stamp(canvas, pip, x, y, ink, false, crisp);
-  if (suit == 3) {
-    // The ace of spades carries a white inner line, as the printed one carries its
-    // ornament.
-    const Mask inner = Rasterise(SpadeShape(), size.w - 8, size.h - 8, true);
-    const Mask core = Rasterise(SpadeShape(), size.w - 12, size.h - 12, true);
-    Stamp(canvas, inner, x + 4, y + 3, kWhite, false, true);
-    Stamp(canvas, core, x + 6, y + 5, ink, false, true);
-  }
 }
 
 // ---------------------------------------------------------------------------------
@@ -642,9 +634,9 @@ void Jack(QPainter& p, const CourtColours& c) {
   p.setBrush(C(kDarkGold));
   p.drawRect(QRectF(35.5, 4, 2, 26.5));
   QPainterPath blade;
-  blade.moveTo(37.5, 5);
-  blade.cubicTo(41.5, 5, 42, 9, 41.5, 12);
-  blade.lineTo(37.5, 10.5);
+  blade.moveTo(37.5, 4);
+  blade.cubicTo(42.5, 4, 42.5, 9, 42, 13);
+  blade.lineTo(37.5, 11);
   blade.closeSubpath();
   blade.moveTo(35.5, 6);
   blade.lineTo(32, 8);
@@ -654,7 +646,7 @@ void Jack(QPainter& p, const CourtColours& c) {
   blade.lineTo(38, 4);
   blade.lineTo(35, 4);
   blade.closeSubpath();
-  p.setBrush(C(kPaleGrey));
+  p.setBrush(C(kLightGrey));
   p.drawPath(blade);
   p.setBrush(C(kSkin));
   p.drawEllipse(QRectF(34, 27.5, 5, 4.5));
@@ -676,7 +668,7 @@ void Jack(QPainter& p, const CourtColours& c) {
   Lips(p, 17.6, c.flower == kCardRed ? kCardRed : kSkinShade);
   // The flat cap, tilted, with a band and a long feather.
   p.setPen(QPen(C(kBlack), 1));
-  p.setBrush(C(kWhite));
+  p.setBrush(C(kLightBlue));
   QPainterPath feather;
   feather.moveTo(25, 5);
   feather.cubicTo(27, 0.5, 31, 0.5, 33, 1.5);
@@ -737,7 +729,20 @@ struct EmblemParts {
 
 void PaintEmblem(QPainter& p, EmblemParts parts) {
   p.setRenderHint(QPainter::Antialiasing, true);
-  const QPointF centre(16, 16.5);
+  const QPointF centre(16, 16.75);
+  // A large gold-edged diamond behind everything.
+  QPainterPath back;
+  back.moveTo(16, 2.2);
+  back.lineTo(29.6, 16.75);
+  back.lineTo(16, 30.6);
+  back.lineTo(2.4, 16.75);
+  back.closeSubpath();
+  p.setPen(QPen(C(kBlack), 3.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  p.setBrush(C(kSocket));
+  p.drawPath(back);
+  p.setPen(QPen(C(kGold), 1.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(back);
   // The dark field inside the ring, then the ring.
   p.setPen(QPen(C(kBlack), 1));
   p.setBrush(C(kSocket));
@@ -749,10 +754,10 @@ void PaintEmblem(QPainter& p, EmblemParts parts) {
   p.drawEllipse(centre, 9, 9);
   // The diamond in the middle.
   QPainterPath diamond;
-  diamond.moveTo(16, 11);
-  diamond.lineTo(19.5, 16.5);
-  diamond.lineTo(16, 22);
-  diamond.lineTo(12.5, 16.5);
+  diamond.moveTo(16, 11.5);
+  diamond.lineTo(19, 16.5);
+  diamond.lineTo(16, 21.5);
+  diamond.lineTo(13, 16.5);
   diamond.closeSubpath();
   p.setPen(QPen(C(kBlack), 1));
   p.setBrush(C(kWhite));
@@ -869,13 +874,31 @@ QImage CardBack() {
   return canvas;
 }
 
-QImage EmblemFrame(int frame) {
-  return Quantize(EmblemImage({FrameDiscs(frame), false}, kEmblemSize, kTableGreen), kEmblemPalette);
+// The 32 px emblem in its palette: what the drawing leaves (nearly) uncovered is the
+// table green, entry 0; everything else is mapped onto the other fifteen entries, so the
+// green marks exactly the background and the icon can make it transparent.
+static QImage Emblem32(EmblemParts parts) {
+  const QImage drawn = EmblemImage(parts, kEmblemSize, 0x00000000);
+  QImage onGreen(drawn.size(), QImage::Format_ARGB32);
+  onGreen.fill(kTableGreen);
+  {
+    QPainter p(&onGreen);
+    p.drawImage(0, 0, drawn);
+  }
+  QList<QRgb> drawing = kEmblemPalette;
+  drawing[0] = 0x00000000;
+  QImage out = Quantize(onGreen, drawing.mid(1));  // indices shifted by one
+  QImage image(drawn.size(), QImage::Format_Indexed8);
+  image.setColorTable(kEmblemPalette);
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      image.setPixel(x, y, qAlpha(drawn.pixel(x, y)) < 96 ? 0 : out.pixelIndex(x, y) + 1);
+  return image;
 }
 
-QImage EmblemStart() {
-  return Quantize(EmblemImage({{true, true, true}, true}, kEmblemSize, kTableGreen), kEmblemPalette);
-}
+QImage EmblemFrame(int frame) { return Emblem32({FrameDiscs(frame), false}); }
+
+QImage EmblemStart() { return Emblem32({{true, true, true}, true}); }
 
 QImage Icon(int size) {
   if (size == kEmblemSize) {
