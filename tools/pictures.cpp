@@ -168,6 +168,56 @@ void Stamp(QImage& canvas, const Mask& m, int x0, int y0, QRgb colour, bool turn
     }
 }
 
+// Smooth drawing without the painter's own antialiasing, whose blending code differs
+// between processors: `paint` draws at kSub times the size with hard edges (solid
+// fills only), and each kSub x kSub block is averaged here in integers.
+template <class Paint>
+QImage Supersampled(int w, int h, QRgb background, Paint paint) {
+  // Premultiplied for speed; every sample is either the background or an opaque colour,
+  // for which the two forms agree.
+  QImage big(w * kSub, h * kSub, QImage::Format_ARGB32_Premultiplied);
+  big.fill(background);
+  {
+    QPainter p(&big);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.scale(kSub, kSub);
+    paint(p);
+  }
+  QImage out(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      long a = 0, r = 0, g = 0, b = 0;
+      for (int sy = 0; sy < kSub; ++sy) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(big.constScanLine(y * kSub + sy)) + x * kSub;
+        for (int sx = 0; sx < kSub; ++sx) {
+          const QRgb c = line[sx];
+          a += qAlpha(c);
+          r += long(qRed(c)) * qAlpha(c);
+          g += long(qGreen(c)) * qAlpha(c);
+          b += long(qBlue(c)) * qAlpha(c);
+        }
+      }
+      const int n = kSub * kSub;
+      out.setPixel(x, y, a == 0 ? 0u : qRgba(int((r + a / 2) / a), int((g + a / 2) / a), int((b + a / 2) / a),
+                                             int((a + n / 2) / n)));
+    }
+  return out;
+}
+
+// `layer` over `canvas` at (x0, y0), in integers.
+void Over(QImage& canvas, const QImage& layer, int x0 = 0, int y0 = 0) {
+  for (int y = 0; y < layer.height(); ++y)
+    for (int x = 0; x < layer.width(); ++x) {
+      const QRgb c = layer.pixel(x, y);
+      const int a = qAlpha(c);
+      if (a == 0) continue;
+      const QRgb d = canvas.pixel(x0 + x, y0 + y);
+      auto mix = [a](int over, int under) { return (over * a + under * (255 - a) + 127) / 255; };
+      canvas.setPixel(x0 + x, y0 + y,
+                      qRgb(mix(qRed(c), qRed(d)), mix(qGreen(c), qGreen(d)), mix(qBlue(c), qBlue(d))));
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // Suit shapes, in the unit box, point of the heart and spade downwards/upwards.
 
@@ -695,15 +745,12 @@ void CourtFigure(QImage& canvas, int suit, int rank, QRgb ink) {
   frame.drawRect(kFrameLeft, kFrameTop, kW - 1 - 2 * kFrameLeft, kH - 1 - 2 * kFrameTop);
   frame.end();
 
-  QImage half(kHalfW, kHalfH, QImage::Format_ARGB32);
-  half.fill(kWhite);
-  QPainter p(&half);
-  p.setRenderHint(QPainter::Antialiasing, true);
   const CourtColours colours = ColoursFor(suit, rank);
-  if (rank == 13) King(p, colours);
-  else if (rank == 12) Queen(p, colours);
-  else Jack(p, colours);
-  p.end();
+  QImage half = Supersampled(kHalfW, kHalfH, kWhite, [&](QPainter& p) {
+    if (rank == 13) King(p, colours);
+    else if (rank == 12) Queen(p, colours);
+    else Jack(p, colours);
+  });
   // The suit, small, in the corner of the frame beside the head.
   const Mask pip = Pip(suit, kSmallPip);
   Stamp(half, pip, rank == 12 ? 34 : 2, 2, ink, false, false);
@@ -728,7 +775,6 @@ struct EmblemParts {
 };
 
 void PaintEmblem(QPainter& p, EmblemParts parts) {
-  p.setRenderHint(QPainter::Antialiasing, true);
   const QPointF centre(16, 16.75);
   // A large gold-edged diamond behind everything.
   QPainterPath back;
@@ -737,7 +783,7 @@ void PaintEmblem(QPainter& p, EmblemParts parts) {
   back.lineTo(16, 30.6);
   back.lineTo(2.4, 16.75);
   back.closeSubpath();
-  p.setPen(QPen(C(kBlack), 3.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  p.setPen(QPen(C(kBlack), 3.2, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
   p.setBrush(C(kSocket));
   p.drawPath(back);
   p.setPen(QPen(C(kGold), 1.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
@@ -807,14 +853,12 @@ void PaintEmblem(QPainter& p, EmblemParts parts) {
   }
 }
 
-QImage EmblemImage(EmblemParts parts, int size, QRgb background) {
-  QImage canvas(size, size, QImage::Format_ARGB32);
-  canvas.fill(background);
-  QPainter p(&canvas);
-  p.scale(size / double(kEmblemSize), size / double(kEmblemSize));
-  PaintEmblem(p, parts);
-  p.end();
-  return canvas;
+// The emblem, smooth, on transparency.
+QImage EmblemImage(EmblemParts parts, int size) {
+  return Supersampled(size, size, 0x00000000, [&](QPainter& p) {
+    p.scale(size / double(kEmblemSize), size / double(kEmblemSize));
+    PaintEmblem(p, parts);
+  });
 }
 
 bool IsRedSuit(int suit) { return suit == 1 || suit == 2; }
@@ -863,14 +907,15 @@ QImage CardBack() {
   p.setPen(QPen(C(kWhite), 1));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(QRectF(3, 3, kW - 7, kH - 7), 2, 2);
-  // The emblem in the middle, on a plain dark medallion.
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(QPen(C(kWhite), 1));
-  p.setBrush(C(0xFF0B4D1E));
-  p.drawEllipse(QPointF(kW / 2.0, kH / 2.0), 19.5, 19.5);
-  p.translate((kW - kEmblemSize) / 2.0, (kH - kEmblemSize) / 2.0 - 0.5);
-  PaintEmblem(p, {{true, true, true}, false});
   p.end();
+  // The emblem in the middle, on a plain dark medallion.
+  Over(canvas, Supersampled(kW, kH, 0x00000000, [](QPainter& m) {
+         m.setPen(QPen(C(kWhite), 1));
+         m.setBrush(C(0xFF0B4D1E));
+         m.drawEllipse(QPointF(kW / 2.0, kH / 2.0), 19.5, 19.5);
+         m.translate((kW - kEmblemSize) / 2.0, (kH - kEmblemSize) / 2.0 - 0.5);
+         PaintEmblem(m, {{true, true, true}, false});
+       }));
   return canvas;
 }
 
@@ -878,13 +923,10 @@ QImage CardBack() {
 // table green, entry 0; everything else is mapped onto the other fifteen entries, so the
 // green marks exactly the background and the icon can make it transparent.
 static QImage Emblem32(EmblemParts parts) {
-  const QImage drawn = EmblemImage(parts, kEmblemSize, 0x00000000);
+  const QImage drawn = EmblemImage(parts, kEmblemSize);
   QImage onGreen(drawn.size(), QImage::Format_ARGB32);
   onGreen.fill(kTableGreen);
-  {
-    QPainter p(&onGreen);
-    p.drawImage(0, 0, drawn);
-  }
+  Over(onGreen, drawn);
   QList<QRgb> drawing = kEmblemPalette;
   drawing[0] = 0x00000000;
   QImage out = Quantize(onGreen, drawing.mid(1));  // indices shifted by one
@@ -909,7 +951,7 @@ QImage Icon(int size) {
     icon.setColorTable(table);
     return icon;
   }
-  return EmblemImage({{true, true, true}, true}, size, 0x00000000);
+  return EmblemImage({{true, true, true}, true}, size);
 }
 
 std::vector<Picture> AllPictures() {
