@@ -494,11 +494,11 @@ CourtColours BaseColours(int suit, int rank) {
       return red ? CourtColours{kCardRed, kDarkRed, kGold, kBlue, kBlack, kLightGrey, kCardRed}
                  : CourtColours{kBlue, kNavy, kGold, kPurple, kBlack, kLightGrey, kPurple};
     case 12:
-      return red ? CourtColours{kBlue, kBlack, kGold, kCardRed, kDarkRed, kGold, kCardRed}
-                 : CourtColours{kPurple, kBlack, kGold, kBlue, kNavy, kGold, kPurple};
+      return red ? CourtColours{kBlue, kBlack, kGold, kCardRed, kDarkRed, kDarkGold, kCardRed}
+                 : CourtColours{kPurple, kBlack, kGold, kBlue, kNavy, kDarkGold, kPurple};
     default:
-      return red ? CourtColours{kCardRed, kDarkRed, kGold, kBlue, kBlack, kDarkGold, kCardRed}
-                 : CourtColours{kBlue, kNavy, kGold, kPurple, kBlack, kDarkGold, kPurple};
+      return red ? CourtColours{kCardRed, kDarkRed, kGold, kBlue, kBlack, kDarkGrey, kCardRed}
+                 : CourtColours{kBlue, kNavy, kGold, kPurple, kBlack, kDarkGrey, kPurple};
   }
 }
 
@@ -535,6 +535,10 @@ void Shoulders(QPainter& p, const CourtColours& c) {
   band.closeSubpath();
   p.setBrush(C(c.second));
   p.drawPath(band);
+  // Folds of the sleeves.
+  p.setPen(QPen(C(c.robeDark), 1));
+  p.drawLine(QPointF(9.5, 27), QPointF(10.5, kHalfH + 1));
+  p.drawLine(QPointF(33.5, 27), QPointF(32.5, kHalfH + 1));
   p.setPen(QPen(C(c.trim), 2));
   p.drawLine(QPointF(16.5, 23), QPointF(14.5, kHalfH + 1));
   p.drawLine(QPointF(26.5, 23), QPointF(28.5, kHalfH + 1));
