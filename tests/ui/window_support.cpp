@@ -77,16 +77,17 @@ void SaveScreenshot(const QPixmap& picture, const QString& name) {
 }
 
 QPixmap GrabScreen() {
+  // Composed from each window's own rendering, the modal box on top: the offscreen screen
+  // has no picture of a box that has not painted yet.
   QScreen* screen = QGuiApplication::primaryScreen();
-  QPixmap shot = screen->grabWindow(0);
-  if (!shot.isNull()) return shot;
-  // A platform that cannot grab the screen: compose the visible windows by hand.
   QPixmap composed(screen->geometry().size());
   composed.fill(Qt::black);
   QPainter painter(&composed);
+  QWidget* modal = QApplication::activeModalWidget();
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible()) painter.drawPixmap(w->geometry().topLeft(), w->grab());
+    if (w->isVisible() && w != modal && qobject_cast<TForm1*>(w)) painter.drawPixmap(w->geometry().topLeft(), w->grab());
   }
+  if (modal != nullptr) painter.drawPixmap(modal->geometry().topLeft(), modal->grab());
   return composed;
 }
 
