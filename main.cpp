@@ -1,2 +1,13 @@
-// Program entry: to be filled in with the window.
-int main() { return 0; }
+// Program entry: the application object, the card generator seeded from the clock, the
+// table window Form1 (its start-up runs before it is first shown), and the event loop.
+#include "cards.h"
+#include "error_box.h"
+#include "tform1.h"
+
+int main(int argc, char* argv[]) {
+  drawlet::ClockCardGenerator generator;  // seeded from the clock as it is built
+  drawlet::ui::Application application(argc, argv);
+  TForm1 Form1(generator);
+  Form1.show();
+  return application.exec();
+}

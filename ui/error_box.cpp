@@ -1,0 +1,33 @@
+// The platform's error box.
+#include "error_box.h"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace drawlet::ui {
+
+void ShowErrorBox(const QString& message, QWidget* parent) {
+  // The title is the application's name, never set by the program: Qt takes it from the
+  // executable's file name.
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message, QMessageBox::Ok,
+                  parent);
+  box.setObjectName(QStringLiteral("ErrorBox"));
+  box.exec();
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    QString message = QString::fromUtf8(e.what());
+    if (!message.endsWith(QLatin1Char('.'))) message += QLatin1Char('.');
+    ShowErrorBox(message, activeWindow());
+  } catch (...) {
+    ShowErrorBox(QStringLiteral("Unknown error."), activeWindow());
+  }
+  return false;
+}
+
+}  // namespace drawlet::ui

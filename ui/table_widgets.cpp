@@ -1,0 +1,91 @@
+// The table's small widgets.
+#include "table_widgets.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace drawlet::ui {
+
+RoundedShape::RoundedShape(QWidget* parent, const QString& name, const QRect& place, QColor outline,
+                           int ellipse)
+    : QWidget(parent), outline_(outline), fill_(Qt::white), ellipse_(ellipse) {
+  setObjectName(name);
+  setGeometry(place);
+  // A drawing, not a control: presses go to whatever lies beneath.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RoundedShape::SetFill(QColor fill) {
+  if (fill == fill_) return;
+  fill_ = fill;
+  update();
+}
+
+void RoundedShape::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(outline_, 1));
+  painter.setBrush(fill_);
+  // Aliased 1 px outlines cover one pixel more than the rectangle's size.
+  const qreal radius = ellipse_ / 2.0;
+  painter.drawRoundedRect(QRectF(0, 0, width() - 1, height() - 1), radius, radius);
+}
+
+TextLabel::TextLabel(QWidget* parent, const QString& name, Anchor anchor, int x, int y, int height)
+    : QLabel(parent), anchor_(anchor), edge_(x) {
+  setObjectName(name);
+  setAlignment((anchor == Anchor::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  setMargin(0);
+  setIndent(0);
+  setTextFormat(Qt::PlainText);
+  setGeometry(x, y, 1, height);
+  FitToText();
+}
+
+void TextLabel::SetCaption(const QString& text) {
+  if (text == this->text()) return;
+  setText(text);
+  FitToText();
+}
+
+void TextLabel::FitToText() {
+  const QFontMetrics metrics(font());
+  const int width = metrics.horizontalAdvance(text().isEmpty() ? QStringLiteral(" ") : text());
+  const int left = anchor_ == Anchor::Right ? edge_ - width : edge_;
+  setGeometry(left, y(), width, height());
+}
+
+void TextLabel::SetTextColour(QColor colour) {
+  QPalette p = palette();
+  if (p.color(QPalette::WindowText) == colour && testAttribute(Qt::WA_SetPalette)) return;
+  p.setColor(QPalette::WindowText, colour);
+  setPalette(p);
+}
+
+void TextLabel::SetBackground(QColor colour) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, colour);
+  setPalette(p);
+  setAutoFillBackground(true);
+}
+
+CardPicture::CardPicture(QWidget* parent, const QString& name, const QPoint& place) : QLabel(parent) {
+  setObjectName(name);
+  setGeometry(place.x(), place.y(), 71, 96);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setMargin(0);
+}
+
+void CardPicture::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  emit pressed();
+}
+
+void CardPicture::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click arrives as this event, not as a press.
+  event->accept();
+  emit pressed();
+}
+
+}  // namespace drawlet::ui

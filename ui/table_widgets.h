@@ -1,0 +1,68 @@
+// The small widgets the table is built from: outlined rounded boxes, labels that size
+// themselves to their text from a fixed edge, and card pictures that report presses.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QWidget>
+
+namespace drawlet::ui {
+
+// A rounded rectangle with a 1 px outline. The corners are rounded by an ellipse of
+// `ellipse` pixels, as the table's boxes are drawn, so the radii are half of it.
+class RoundedShape : public QWidget {
+  Q_OBJECT
+ public:
+  RoundedShape(QWidget* parent, const QString& name, const QRect& place, QColor outline, int ellipse);
+
+  void SetFill(QColor fill);
+  QColor Fill() const { return fill_; }
+  QColor Outline() const { return outline_; }
+  int Ellipse() const { return ellipse_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor outline_;
+  QColor fill_;
+  int ellipse_;
+};
+
+// A label exactly as wide as its text (one blank when it has none) and of a fixed height.
+// It keeps either its left edge or its right edge where it was placed.
+class TextLabel : public QLabel {
+  Q_OBJECT
+ public:
+  enum class Anchor { Left, Right };
+  // For Anchor::Right, `x` is the right edge: the label spans [x - width, x).
+  TextLabel(QWidget* parent, const QString& name, Anchor anchor, int x, int y, int height);
+
+  void SetCaption(const QString& text);
+  void SetTextColour(QColor colour);
+  void SetBackground(QColor colour);
+
+  // Re-measures after a font change.
+  void FitToText();
+
+ private:
+  Anchor anchor_;
+  int edge_;
+};
+
+// A card position: shows a picture and reports every mouse press, any button, the
+// second press of a double click included.
+class CardPicture : public QLabel {
+  Q_OBJECT
+ public:
+  CardPicture(QWidget* parent, const QString& name, const QPoint& place);
+
+ signals:
+  void pressed();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+}  // namespace drawlet::ui

@@ -1,0 +1,472 @@
+// The table window.
+#include "tform1.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "drawlet_images.h"
+#include "error_box.h"
+
+namespace drawlet::ui {
+
+QFont SystemFont(int pixelSize, bool bold) {
+  QFont font;
+  font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("sans-serif")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
+
+QString WindowTitleFor(const QLocale& locale) {
+  // Identifier 1041 is Japanese as used in Japan, and nothing else: not the language alone
+  // in another country, nor any other East Asian locale.
+  const bool japaneseJapan = locale.language() == QLocale::Japanese && locale.territory() == QLocale::Japan;
+  return japaneseJapan ? QStringLiteral(u"ミルダノール(Drawlet)") : QStringLiteral("Mildanor (Drawlet)");
+}
+
+QString CardAccessibleName(CardCode shown, bool held) {
+  static const char* const kRanks[] = {"Ace",   "Two",   "Three", "Four", "Five",  "Six", "Seven",
+                                       "Eight", "Nine",  "Ten",   "Jack", "Queen", "King"};
+  static const char* const kSuits[] = {"Clubs", "Diamonds", "Hearts", "Spades"};
+  QString name = shown >= 1 && shown <= kDeckSize
+                     ? QStringLiteral("%1 of %2").arg(QLatin1String(kRanks[RankOf(shown) - 1]),
+                                                      QLatin1String(kSuits[SuitOf(shown)]))
+                     : QStringLiteral("card face down");
+  if (held) name += QStringLiteral(", held");
+  return name;
+}
+
+namespace {
+
+const QColor kGreenColour(0x00, 0x80, 0x00);
+const QColor kYellowColour(0xFF, 0xFF, 0x00);
+const QColor kRedColour(0xFF, 0x00, 0x00);
+const QColor kWhiteColour(0xFF, 0xFF, 0xFF);
+const QColor kSilverColour(0xC0, 0xC0, 0xC0);
+
+QColor FromRgb(Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The pay table's rows from the top: the best hands red, the middle ones yellow, the rest white.
+QColor RowColour(int row) { return row < 3 ? kRedColour : row < 6 ? kYellowColour : kWhiteColour; }
+
+QLineEdit* NumberBox(QWidget* parent, const QString& name, const QRect& place) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  box->setGeometry(place);
+  box->setReadOnly(true);
+  box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  box->setFont(SystemFont(13, false));
+  QPalette p = box->palette();
+  p.setColor(QPalette::Base, kGreenColour);
+  p.setColor(QPalette::Text, kWhiteColour);
+  box->setPalette(p);
+  return box;
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, const QRect& place) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(place);
+  button->setFont(SystemFont(13, true));
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+}  // namespace drawlet::ui
+
+using namespace drawlet;
+using namespace drawlet::ui;
+
+TForm1::TForm1(CardGenerator& generator, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      game_(*this, generator) {
+  setObjectName(QStringLiteral("Form1"));
+  CreateControls();
+  CreateMenus();
+  // Fixed size: the client area under the menu bar, nothing to resize or maximise.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+  table_ = new QWidget(this);
+  table_->setObjectName(QStringLiteral("table"));
+  table_->setFixedSize(kClientWidth, kClientHeight);
+  table_->setFont(SystemFont(13, false));
+  table_->setAccessibleName(QStringLiteral("Table"));
+  {
+    QPalette p = table_->palette();
+    p.setColor(QPalette::Window, kGreenColour);
+    table_->setPalette(p);
+  }
+  table_->setAutoFillBackground(true);
+  table_->installEventFilter(this);
+  setCentralWidget(table_);
+
+  // Created bottom to top: the boxes' outlines first, then labels and pictures, then the
+  // edit boxes, the check box and the buttons above them all.
+  Shape1 = new RoundedShape(table_, QStringLiteral("Shape1"), QRect(9, 1, 201, 193), Qt::black, 48);
+  Shape3 = new RoundedShape(table_, QStringLiteral("Shape3"), QRect(216, 12, 45, 37), kSilverColour, 9);
+  Shape2 = new RoundedShape(table_, QStringLiteral("Shape2"), QRect(268, 12, 113, 37), kSilverColour, 9);
+  Shape1->setAccessibleName(QStringLiteral("Pay table"));
+  Shape3->setAccessibleName(QStringLiteral("Bet frame"));
+  Shape2->setAccessibleName(QStringLiteral("Credit frame"));
+
+  static constexpr int kAmountTops[kPayRows] = {12, 32, 51, 72, 92, 112, 132, 152, 172};
+  static constexpr int kNameTops[kPayRows] = {12, 31, 51, 72, 92, 112, 132, 152, 172};
+  std::array<TextLabel*, kPayRows> amounts{};
+  std::array<TextLabel*, kPayRows> names{};
+  for (int row = 0; row < kPayRows; ++row) {
+    auto* amount = new TextLabel(table_, QStringLiteral("ozzu%1").arg(row), TextLabel::Anchor::Right,
+                                 row == 3 ? 64 : 63, kAmountTops[row], 19);
+    amount->setFont(SystemFont(16, true));
+    amount->SetTextColour(RowColour(row));
+    amount->FitToText();
+    amounts[static_cast<std::size_t>(row)] = amount;
+  }
+  for (int row = 0; row < kPayRows; ++row) {
+    auto* name = new TextLabel(table_, QStringLiteral("Label%1").arg(10 + row), TextLabel::Anchor::Left,
+                               row == 1 || row == 6 ? 69 : 70, kNameTops[row], 16);
+    name->setFont(SystemFont(13, true));
+    name->SetTextColour(RowColour(row));
+    name->SetCaption(FromView(kHandNames[static_cast<std::size_t>(row) + 1]));
+    names[static_cast<std::size_t>(row)] = name;
+  }
+  ozzu0 = amounts[0], ozzu1 = amounts[1], ozzu2 = amounts[2], ozzu3 = amounts[3], ozzu4 = amounts[4];
+  ozzu5 = amounts[5], ozzu6 = amounts[6], ozzu7 = amounts[7], ozzu8 = amounts[8];
+  Label10 = names[0], Label11 = names[1], Label12 = names[2], Label13 = names[3], Label14 = names[4];
+  Label15 = names[5], Label16 = names[6], Label17 = names[7], Label18 = names[8];
+
+  Label19 = new TextLabel(table_, QStringLiteral("Label19"), TextLabel::Anchor::Left, 272, 20, 19);
+  Label19->setFont(SystemFont(16, true));
+  Label19->SetTextColour(kWhiteColour);
+  Label19->SetCaption(QStringLiteral("Credit"));
+
+  Label1 = new TextLabel(table_, QStringLiteral("Label1"), TextLabel::Anchor::Left, 120, 197, 22);
+  Label1->setFont(SystemFont(19, true));
+  Label1->SetTextColour(kYellowColour);
+  Label1->SetBackground(kGreenColour);
+  Label1->FitToText();
+  Label1->setAccessibleName(QStringLiteral("No result"));
+
+  static constexpr int kCardLefts[kHandSize] = {12, 96, 180, 264, 348};
+  static constexpr const char* kCardNames[kHandSize] = {"Pcard1", "Pcard2", "pcard3", "pcard4", "pcard5"};
+  for (int i = 0; i < kHandSize; ++i) {
+    auto* mark = new TextLabel(table_, QStringLiteral("Hold%1").arg(i), TextLabel::Anchor::Left,
+                               kCardLefts[i] + 16, 320, 18);
+    mark->setFont(SystemFont(13, true));
+    mark->SetCaption(QStringLiteral(" "));
+    mark->setAccessibleName(QStringLiteral("Card %1 not held").arg(i + 1));
+    holdMarks_[static_cast<std::size_t>(i)] = mark;
+  }
+  Hold0 = holdMarks_[0], Hold1 = holdMarks_[1], Hold2 = holdMarks_[2], Hold3 = holdMarks_[3];
+  Hold4 = holdMarks_[4];
+
+  ImageV = new QLabel(table_);
+  ImageV->setObjectName(QStringLiteral("ImageV"));
+  ImageV->setGeometry(384, 12, 32, 32);
+  ImageV->setAccessibleName(QStringLiteral("Emblem"));
+
+  std::array<CardPicture*, kHandSize> cards{};
+  for (int i = 0; i < kHandSize; ++i) {
+    auto* card = new CardPicture(table_, QLatin1String(kCardNames[i]), QPoint(kCardLefts[i], 220));
+    card->setAccessibleName(CardAccessibleName(0, false));
+    cards[static_cast<std::size_t>(i)] = card;
+  }
+  Pcard1 = cards[0], Pcard2 = cards[1], pcard3 = cards[2], pcard4 = cards[3], pcard5 = cards[4];
+  connect(Pcard1, &CardPicture::pressed, this, &TForm1::Pcard1MouseDown);
+  connect(Pcard2, &CardPicture::pressed, this, &TForm1::Pcard2MouseDown);
+  connect(pcard3, &CardPicture::pressed, this, &TForm1::pcard3MouseDown);
+  connect(pcard4, &CardPicture::pressed, this, &TForm1::pcard4MouseDown);
+  connect(pcard5, &CardPicture::pressed, this, &TForm1::pcard5MouseDown);
+
+  bet = NumberBox(table_, QStringLiteral("bet"), QRect(224, 16, 25, 26));
+  bet->setAccessibleName(QStringLiteral("Bet"));
+  credit = NumberBox(table_, QStringLiteral("credit"), QRect(324, 16, 53, 26));
+  credit->setAccessibleName(QStringLiteral("Credit"));
+
+  CheckBox1 = new QCheckBox(QStringLiteral("Bet Lock"), table_);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setGeometry(236, 56, 85, 17);
+  CheckBox1->setFont(SystemFont(13, true));
+
+  BETUP = Button(table_, QStringLiteral("BETUP"), QStringLiteral("Bet Up"), QRect(216, 80, 97, 57));
+  BETDOWN = Button(table_, QStringLiteral("BETDOWN"), QStringLiteral("Bet Down"), QRect(324, 80, 97, 57));
+  DRAW = Button(table_, QStringLiteral("DRAW"), QStringLiteral("Draw"), QRect(216, 144, 205, 53));
+  connect(BETUP, &QPushButton::clicked, this, &TForm1::BETUPClick);
+  connect(BETDOWN, &QPushButton::clicked, this, &TForm1::BETDOWNClick);
+  connect(DRAW, &QPushButton::clicked, this, &TForm1::DRAWClick);
+
+  setTabOrder(BETUP, BETDOWN);
+  setTabOrder(BETDOWN, DRAW);
+  setTabOrder(DRAW, credit);
+  setTabOrder(credit, bet);
+  setTabOrder(bet, CheckBox1);
+  BETUP->setFocus(Qt::OtherFocusReason);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(800);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  Timer2 = new QTimer(this);
+  Timer2->setObjectName(QStringLiteral("Timer2"));
+  Timer2->setInterval(100);
+  connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+}
+
+void TForm1::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  mgame = bar->addMenu(QStringLiteral("GAME"));
+  mgame->setObjectName(QStringLiteral("mgame"));
+  NewGame1 = item(mgame, "NewGame1", QStringLiteral("NewGame"), &TForm1::NewGame1Click);
+  mgameexit = item(mgame, "mgameexit", QStringLiteral("Exit"), &TForm1::mgameexitClick);
+
+  moption = bar->addMenu(QStringLiteral("Option"));
+  moption->setObjectName(QStringLiteral("moption"));
+  // Check-mark items whose handlers flip the mark themselves: the menu's own flip is undone
+  // first, so choosing the item and calling the handler do the same.
+  auto option = [this, &item](const char* name, const QString& caption, void (TForm1::*handler)()) {
+    QAction* action = moption->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
+      action->setChecked(!checked);
+      (this->*handler)();
+    });
+    return action;
+  };
+  (void)item;
+  mbeep = option("mbeep", QStringLiteral("Beep OFF"), &TForm1::mbeepClick);
+  Mcount = option("Mcount", QStringLiteral("Count OFF"), &TForm1::McountClick);
+
+  mhelp = bar->addMenu(QStringLiteral("Help"));
+  mhelp->setObjectName(QStringLiteral("mhelp"));
+  mhelpversion = item(mhelp, "mhelpversion", QStringLiteral("Version"), &TForm1::mhelpversionClick);
+}
+
+void TForm1::FormCreate() {
+  setWindowTitle(WindowTitleFor(QLocale::system()));
+  setWindowIcon(images::WindowIcon());
+
+  EmblemFrame = 0;
+  ImageV->setPixmap(images_.EmblemStart());
+  Timer1->start();
+
+  OzzuArray = {ozzu0, ozzu1, ozzu2, ozzu3, ozzu4, ozzu5, ozzu6, ozzu7, ozzu8};
+  PcardArray = {Pcard1, Pcard2, pcard3, pcard4, pcard5};
+  // ImageArray is the image store's: each face is read when it is first dealt.
+
+  // Hand names, pay rates, credit 49 and stake 1, the pay table and the card backs.
+  game_.StartUp();
+
+  LoadOptions();
+}
+
+void TForm1::LoadOptions() {
+  try {
+    Reg = std::make_unique<SettingsStore>();
+    if (Reg->OpenKey(false)) {
+      mbeep->setChecked(Reg->ReadInteger(QStringLiteral("beep")) != 0);
+      Mcount->setChecked(Reg->ReadInteger(QStringLiteral("count")) != 0);
+    } else {
+      // First run: make the key with the options as they are, both unchecked.
+      Reg->OpenKey(true);
+      Reg->WriteInteger(QStringLiteral("beep"), mbeep->isChecked() ? 1 : 0);
+      Reg->WriteInteger(QStringLiteral("count"), Mcount->isChecked() ? 1 : 0);
+    }
+    Reg->CloseKey();
+    Reg.reset();
+  } catch (const SettingsError& error) {
+    // The rest is skipped: what was not read keeps its default, and nothing is written.
+    Reg.reset();
+    ShowErrorBox(error.Message(), isVisible() ? this : nullptr);
+  }
+}
+
+void TForm1::StoreOption(QAction* item, const QString& valueName) {
+  item->setChecked(!item->isChecked());
+  try {
+    Reg = std::make_unique<SettingsStore>();
+    Reg->OpenKey(true);
+    Reg->WriteInteger(valueName, item->isChecked() ? 1 : 0);
+    Reg->CloseKey();
+    Reg.reset();
+  } catch (const SettingsError& error) {
+    // The mark keeps its new state for this run; the stored value stays as it was.
+    Reg.reset();
+    ShowErrorBox(error.Message(), isVisible() ? this : nullptr);
+  }
+}
+
+void TForm1::mbeepClick() { StoreOption(mbeep, QStringLiteral("beep")); }
+void TForm1::McountClick() { StoreOption(Mcount, QStringLiteral("count")); }
+
+void TForm1::mhelpversionClick() { ShowMessage(QStringLiteral("[Mildanor Game v2]")); }
+
+void TForm1::mgameexitClick() {
+  // Ends the run here and now: no more ticks, nothing saved, no question; the event loop
+  // returns 0 to the entry, which destroys the window without closing it.
+  Timer1->stop();
+  Timer2->stop();
+  QCoreApplication::exit(0);
+}
+
+void TForm1::FormPaint() {
+  Shape1->SetFill(kGreenColour);
+  Shape2->SetFill(kGreenColour);
+  Shape3->SetFill(kGreenColour);
+}
+
+void TForm1::BETUPClick() { game_.BETUPClick(); }
+void TForm1::BETDOWNClick() { game_.BETDOWNClick(); }
+void TForm1::DRAWClick() { game_.DRAWClick(); }
+void TForm1::Pcard1MouseDown() { game_.Pcard1MouseDown(); }
+void TForm1::Pcard2MouseDown() { game_.Pcard2MouseDown(); }
+void TForm1::pcard3MouseDown() { game_.pcard3MouseDown(); }
+void TForm1::pcard4MouseDown() { game_.pcard4MouseDown(); }
+void TForm1::pcard5MouseDown() { game_.pcard5MouseDown(); }
+void TForm1::Timer2Timer() { game_.Timer2Timer(); }
+void TForm1::NewGame1Click() { game_.NewGame1Click(); }
+
+void TForm1::Timer1Timer() {
+  EmblemFrame = EmblemFrame + 1 == 10 ? 0 : EmblemFrame + 1;
+  ImageV->setPixmap(images_.Emblem(EmblemFrame));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    // The first time: centred on the screen.
+    placed_ = true;
+    if (QScreen* where = screen()) {
+      const QRect area = where->availableGeometry();
+      const QSize size = frameGeometry().size();
+      move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    }
+  }
+  QMainWindow::showEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // The client area paints before the controls on it.
+  if (watched == table_ && event->type() == QEvent::Paint) FormPaint();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::UpdateCardName(int position) {
+  const auto i = static_cast<std::size_t>(position);
+  PcardArray[i]->setAccessibleName(
+      CardAccessibleName(shownCards_[i], holdMarks_[i]->text() == QLatin1String("HOLD")));
+}
+
+void TForm1::PlaceCard(int position, CardCode code) {
+  const auto i = static_cast<std::size_t>(position);
+  PcardArray[i]->setPixmap(images_.Face(code));
+  shownCards_[i] = code;
+  UpdateCardName(position);
+}
+
+void TForm1::ShowCardBack(int position) {
+  const auto i = static_cast<std::size_t>(position);
+  PcardArray[i]->setPixmap(images_.TopBit());
+  shownCards_[i] = 0;
+  UpdateCardName(position);
+}
+
+void TForm1::SetHoldMark(int position, std::string_view text, std::optional<Rgb> colour) {
+  TextLabel* mark = holdMarks_.at(static_cast<std::size_t>(position));
+  mark->SetCaption(FromView(text));
+  if (colour) mark->SetTextColour(FromRgb(*colour));
+  const bool held = mark->text() == QLatin1String("HOLD");
+  mark->setAccessibleName(QStringLiteral("Card %1 %2").arg(position + 1).arg(held ? "held" : "not held"));
+  UpdateCardName(position);
+}
+
+void TForm1::ShowPayAmount(int row, Credits amount) {
+  TextLabel* label = OzzuArray.at(static_cast<std::size_t>(row));
+  label->SetCaption(QString::number(amount));
+  label->setAccessibleName(
+      QStringLiteral("%1: %2").arg(FromView(kHandNames[static_cast<std::size_t>(row) + 1]), label->text()));
+}
+
+void TForm1::ShowCredit(Credits value, bool repaintNow) {
+  credit->setText(QString::number(value));
+  // During the count-up every single credit is seen, not just the last of the event.
+  if (repaintNow) credit->repaint();
+}
+
+void TForm1::ShowBet(int value) { bet->setText(QString::number(value)); }
+
+void TForm1::SetResultLine(std::string_view text, std::optional<Rgb> background, Rgb textColour) {
+  Label1->SetCaption(FromView(text));
+  if (background) Label1->SetBackground(FromRgb(*background));
+  Label1->SetTextColour(FromRgb(textColour));
+  Label1->setAccessibleName(Label1->text().isEmpty() ? QStringLiteral("No result") : Label1->text());
+}
+
+void TForm1::SetEnabled(Control control, bool enabled) {
+  switch (control) {
+    case Control::Draw:
+      DRAW->setEnabled(enabled);
+      break;
+    case Control::BetUp:
+      BETUP->setEnabled(enabled);
+      break;
+    case Control::BetDown:
+      BETDOWN->setEnabled(enabled);
+      break;
+    case Control::BetLock:
+      CheckBox1->setEnabled(enabled);
+      break;
+  }
+}
+
+bool TForm1::BetLockChecked() { return CheckBox1->isChecked(); }
+void TForm1::ClearBetLock() { CheckBox1->setChecked(false); }
+
+void TForm1::StartTimer(drawlet::Timer timer) { (timer == drawlet::Timer::Emblem ? Timer1 : Timer2)->start(); }
+void TForm1::StopTimer(drawlet::Timer timer) { (timer == drawlet::Timer::Emblem ? Timer1 : Timer2)->stop(); }
+
+void TForm1::ShowMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Drawlet"), text, QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("MessageBox"));
+  box.exec();
+}
+
+void TForm1::ShowGameOver(std::string_view message) { ShowMessage(FromView(message)); }
+
+void TForm1::Beep() {
+  if (beep_) {
+    beep_();
+  } else {
+    alertSound_.Play();
+  }
+}
+
+bool TForm1::BeepOff() { return mbeep->isChecked(); }
+bool TForm1::CountOff() { return Mcount->isChecked(); }
