@@ -26,6 +26,7 @@ expected=(
   "usr/share/metainfo/$id.metainfo.xml"
   usr/share/man/man6/drawlet.6.gz
   usr/share/doc/drawlet/copyright
+  usr/share/doc/drawlet/changelog.gz
 )
 for s in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${s}x${s}/apps/$id.png"); done
 for f in "${expected[@]}"; do
@@ -53,6 +54,8 @@ grep -q '<content_attribute id="money-gambling">mild</content_attribute>' "$meta
   fail "the metainfo does not declare money-gambling: mild"
 newest=$(grep -o '<release version="[^"]*"' "$meta" | head -n1 | cut -d'"' -f2)
 [ "$newest" = "$version" ] || fail "the newest release in the metainfo is '$newest', the program is $version"
+logged=$(gzip -dc "$root/usr/share/doc/drawlet/changelog.gz" 2>/dev/null | head -n1)
+[[ "$logged" == "drawlet ($version) "* ]] || fail "the change log's newest entry is '$logged', the program is $version"
 for s in "${sizes[@]}"; do
   png="$root/usr/share/icons/hicolor/${s}x${s}/apps/$id.png"
   [ -f "$png" ] || continue
