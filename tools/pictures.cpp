@@ -375,7 +375,7 @@ constexpr int kW = kCardWidth, kH = kCardHeight;
 
 // The few pixels outside a card's rounded corners. The 2-colour cards have only black
 // and white to give them, and on the green table black reads as the card's edge while
-// white shows as specks; every card and the back do the same, so a hand looks even.
+// white shows as stray dots; every card and the back do the same, so a hand looks even.
 constexpr QRgb kCornerOutside = kBlack;
 
 // A 180-degree turn of a point of the card: where the turned copy of a pixel goes.
