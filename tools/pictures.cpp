@@ -375,7 +375,7 @@ constexpr int kW = kCardWidth, kH = kCardHeight;
 
 // The few pixels outside a card's rounded corners. The 2-colour cards have only black
 // and white to give them, and on the green table black reads as the card's edge while
-// white shows as specks; every card and the back do the same, so a hand looks even.
+// white shows as stray dots; every card and the back do the same, so a hand looks even.
 constexpr QRgb kCornerOutside = kBlack;
 
 // A 180-degree turn of a point of the card: where the turned copy of a pixel goes.
@@ -790,7 +790,7 @@ void PaintEmblem(QPainter& p, EmblemParts parts) {
   p.setPen(QPen(C(kBlack), 3.2, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
   p.setBrush(C(kSocket));
   p.drawPath(back);
-  p.setPen(QPen(C(kGold), 1.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  p.setPen(QPen(C(kGold), 1.3, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
   p.setBrush(Qt::NoBrush);
   p.drawPath(back);
   // The dark field inside the ring, then the ring.
@@ -839,21 +839,27 @@ void PaintEmblem(QPainter& p, EmblemParts parts) {
     p.drawEllipse(at + QPointF(-2.2, -2.2), 1.1, 1.1);
   }
   if (parts.mark) {
-    // The start mark: a small white four-pointed sparkle at the lower right.
-    QPainterPath star;
-    const QPointF s(29, 29);
-    star.moveTo(s + QPointF(0, -3));
-    star.lineTo(s + QPointF(0.8, -0.8));
-    star.lineTo(s + QPointF(3, 0));
-    star.lineTo(s + QPointF(0.8, 0.8));
-    star.lineTo(s + QPointF(0, 3));
-    star.lineTo(s + QPointF(-0.8, 0.8));
-    star.lineTo(s + QPointF(-3, 0));
-    star.lineTo(s + QPointF(-0.8, -0.8));
-    star.closeSubpath();
+    // The start mark: a small gold four-pointed sparkle at the lower right, outlined so
+    // that it shows on any background.
+    auto sparkle = [](double arm, double waist) {
+      const QPointF s(28.5, 28.5);
+      QPainterPath star;
+      star.moveTo(s + QPointF(0, -arm));
+      star.lineTo(s + QPointF(waist, -waist));
+      star.lineTo(s + QPointF(arm, 0));
+      star.lineTo(s + QPointF(waist, waist));
+      star.lineTo(s + QPointF(0, arm));
+      star.lineTo(s + QPointF(-waist, waist));
+      star.lineTo(s + QPointF(-arm, 0));
+      star.lineTo(s + QPointF(-waist, -waist));
+      star.closeSubpath();
+      return star;
+    };
     p.setPen(Qt::NoPen);
-    p.setBrush(C(kWhite));
-    p.drawPath(star);
+    p.setBrush(C(kBlack));
+    p.drawPath(sparkle(3.5, 1.6));
+    p.setBrush(C(0xFFFFE880));
+    p.drawPath(sparkle(2.4, 0.8));
   }
 }
 
