@@ -13,7 +13,10 @@
 
 namespace {
 
-bool Save(const QImage& image, const QString& file) {
+bool Save(QImage image, const QString& file) {
+  // A fixed 96 dpi, whatever the machine's screen: the bytes must not depend on it.
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
   if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
     std::fprintf(stderr, "drawlet_draw_pictures: cannot create the folder of %s\n", qPrintable(file));
     return false;

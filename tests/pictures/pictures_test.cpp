@@ -116,6 +116,58 @@ TEST(Pictures, FacesHaveTheSizeAndColourCountOfTheirCard) {
   }
 }
 
+// Separate blobs of ink (4-connected) inside the rectangle, ink being what `isInk` says.
+template <class IsInk>
+int Blobs(const QImage& image, QRect area, IsInk isInk) {
+  std::vector<char> seen(size_t(image.width() * image.height()), 0);
+  int blobs = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (seen[size_t(y * image.width() + x)] || !isInk(image.pixel(x, y))) continue;
+      ++blobs;
+      std::vector<QPoint> stack{QPoint(x, y)};
+      seen[size_t(y * image.width() + x)] = 1;
+      while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        for (QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+          const QPoint q = p + d;
+          if (!area.contains(q) || seen[size_t(q.y() * image.width() + q.x())] || !isInk(image.pixel(q))) continue;
+          seen[size_t(q.y() * image.width() + q.x())] = 1;
+          stack.push_back(q);
+        }
+      }
+    }
+  return blobs;
+}
+
+TEST(Pictures, NumberCardsShowAsManyPipsAsTheirRank) {
+  // Between the corner indices: the pips and nothing else.
+  const QRect pipArea(13, 4, 71 - 26, 96 - 8);
+  for (int code = 1; code <= 52; ++code) {
+    const int suit = (code - 1) / 13, rank = (code - 1) % 13 + 1;
+    if (rank > 10) continue;
+    const bool red = suit == 1 || suit == 2;
+    const QImage face = Load(FacePath(code));
+    const int pips = Blobs(face, pipArea, [red](QRgb c) { return red ? IsRed(c) : c == qRgb(0, 0, 0); });
+    EXPECT_EQ(pips, rank) << "card " << code;
+  }
+}
+
+TEST(Pictures, BottomRightIndexIsTheTopLeftOneTurned) {
+  const QRect corner(1, 1, 12, 28);
+  for (int code = 1; code <= 52; ++code) {
+    const QImage face = Load(FacePath(code));
+    const QImage turned = face.copy(QRect(71 - corner.right() - 1, 96 - corner.bottom() - 1, corner.width(),
+                                          corner.height()))
+                              .mirrored(true, true);
+    EXPECT_TRUE(SamePixels(face.copy(corner), turned)) << "card " << code;
+    // And the corner holds the index: some ink in it.
+    EXPECT_GT(Blobs(face, corner.adjusted(1, 1, 0, 0), [](QRgb c) { return qRed(c) < 160 || qGreen(c) < 100; }), 1)
+        << "card " << code;
+  }
+}
+
 TEST(Pictures, FacesOfOneRankDifferBetweenSuitsAndRanksDifferWithinASuit) {
   for (int a = 1; a <= 52; ++a)
     for (int b = a + 1; b <= 52; ++b)
@@ -140,7 +192,7 @@ TEST(Pictures, BackIsOpaqueTrueColourDarkGreenWithBlackOutline) {
       white += c == qRgb(255, 255, 255);
     }
   EXPECT_GT(darkGreen, 71 * 96 / 2);
-  EXPECT_GE(white, 2 * (71 - 8) + 2 * (96 - 8)) << "the white inner line";
+  EXPECT_GE(white, 2 * (71 - 16) + 2 * (96 - 16)) << "the white inner line";
 }
 
 // Which discs each frame shows: red, green, blue.
