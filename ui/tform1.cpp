@@ -251,7 +251,7 @@ void TForm1::CreateMenus() {
   moption->setObjectName(QStringLiteral("moption"));
   // Check-mark items whose handlers flip the mark themselves: the menu's own flip is undone
   // first, so choosing the item and calling the handler do the same.
-  auto option = [this, &item](const char* name, const QString& caption, void (TForm1::*handler)()) {
+  auto option = [this](const char* name, const QString& caption, void (TForm1::*handler)()) {
     QAction* action = moption->addAction(caption);
     action->setObjectName(QLatin1String(name));
     action->setCheckable(true);
@@ -261,7 +261,6 @@ void TForm1::CreateMenus() {
     });
     return action;
   };
-  (void)item;
   mbeep = option("mbeep", QStringLiteral("Beep OFF"), &TForm1::mbeepClick);
   Mcount = option("Mcount", QStringLiteral("Count OFF"), &TForm1::McountClick);
 
