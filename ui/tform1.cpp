@@ -236,6 +236,8 @@ void TForm1::CreateControls() {
 void TForm1::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
+  // In the window under its title bar, also on desktops with a global menu.
+  bar->setNativeMenuBar(false);
   auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
