@@ -13,8 +13,8 @@ class AlertSound {
   AlertSound(const AlertSound&) = delete;
   AlertSound& operator=(const AlertSound&) = delete;
 
-  // Returns at once: the sound plays on its own. The sound system is reached only on the
-  // first call, and once it has failed it is not tried again for the rest of the run.
+  // Returns at once: the sound plays on its own. The library and the sound system are reached
+  // only on the first call, and once they have failed they are not tried again in this run.
   void Play();
 
   bool UsesFallback() const { return failed_; }

@@ -236,6 +236,8 @@ void TForm1::CreateControls() {
 void TForm1::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
+  // In the window under its title bar, also on desktops with a global menu.
+  bar->setNativeMenuBar(false);
   auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
@@ -251,7 +253,7 @@ void TForm1::CreateMenus() {
   moption->setObjectName(QStringLiteral("moption"));
   // Check-mark items whose handlers flip the mark themselves: the menu's own flip is undone
   // first, so choosing the item and calling the handler do the same.
-  auto option = [this, &item](const char* name, const QString& caption, void (TForm1::*handler)()) {
+  auto option = [this](const char* name, const QString& caption, void (TForm1::*handler)()) {
     QAction* action = moption->addAction(caption);
     action->setObjectName(QLatin1String(name));
     action->setCheckable(true);
@@ -261,7 +263,6 @@ void TForm1::CreateMenus() {
     });
     return action;
   };
-  (void)item;
   mbeep = option("mbeep", QStringLiteral("Beep OFF"), &TForm1::mbeepClick);
   Mcount = option("Mcount", QStringLiteral("Count OFF"), &TForm1::McountClick);
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <stdexcept>
 
 #include "drawlet_images.h"
 #include "window_fixture.h"
@@ -369,6 +370,27 @@ TEST_F(RoundTest, EveryControlHasAnAccessibleNameThatFollowsTheGame) {
   EXPECT_EQ(NameOf(f.ozzu0), QStringLiteral("Royal Straight Flush: 5000"));
   Click(f.Pcard1);
   EXPECT_EQ(NameOf(f.Pcard1), QStringLiteral("Ace of Spades"));
+}
+
+TEST(ApplicationErrors, AnErrorEscapingAnEventHandlerIsShownInTheErrorBoxAndTheLoopGoesOn) {
+  struct Failing : QObject {
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::User) throw std::runtime_error("Something broke");
+      return QObject::event(e);
+    }
+  } failing;
+  BoxCloser closer;
+  QEvent event(QEvent::User);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
+  ASSERT_EQ(closer.seen.size(), 1u);
+  EXPECT_EQ(closer.seen[0].text, QStringLiteral("Something broke."));
+  EXPECT_EQ(closer.seen[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(closer.seen[0].title, QCoreApplication::applicationName());
+  EXPECT_TRUE(closer.seen[0].okOnly);
+  // The next event is handled as usual.
+  QEvent next(QEvent::None);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &next));
+  EXPECT_EQ(closer.seen.size(), 1u);
 }
 
 }  // namespace
