@@ -2,26 +2,30 @@
 # Start-up, memory and idle CPU of the game against the floor (the least Qt window of the
 # same shape), each under its own Xvfb, so that the figures can be read as ratios.
 #
-#   bench/startup/run.sh <build dir> [--runs N] [--idle SECONDS] [--program PATH] [--serial]
+#   bench/startup/run.sh <build dir> [--runs N] [--start-runs N] [--idle SECONDS] [--program PATH] [--serial]
 #
 #   start-up   exec to the MapNotify of the window (drawlet_startup_probe), runs one at a time
 #   memory     VmRSS 3 s after exec, from the same runs
 #   idle CPU   utime+stime over SECONDS (60) of idling, from 8 s after exec; the game with its
 #              emblem running against the floor with its 800 ms picture timer (floor --emblem).
-#              These runs go side by side (each on its own Xvfb): a program that sleeps 99.9%
-#              of the time does not feel the others; --serial runs them one by one instead.
-# Medians of N (5) runs each, after one warm-up run of each program that is not counted.
+#              These runs go side by side, each on its own Xvfb, to save ten minutes: that
+#              raises both programs' CPU alike (a check gave the same ratio, 1.06 side by
+#              side and 1.07 one by one), so read the ratio. --serial runs them one by one.
+# Medians of N (5) idle runs and of 9 start-up runs (they are short, and the wall time of a
+# start-up is what other work on the machine disturbs most) of each program, after one
+# warm-up run of each that is not counted. --runs sets both counts, --start-runs the second.
 # Needs Xvfb. Each run gets a fresh environment with its own HOME and XDG folders, so the
 # game's options file lives in a temporary XDG_CONFIG_HOME (made by the warm-up run).
 set -euo pipefail
 
-usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { awk 'NR > 1 && !/^#/ {exit} NR > 1' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 1 ] || usage
 build=$(cd "$1" && pwd); shift
-runs=5 idle=60 program="$build/drawlet" serial=0
+runs=5 start_runs=9 idle=60 program="$build/drawlet" serial=0
 while [ $# -gt 0 ]; do
   case $1 in
-    --runs) runs=$2; shift 2 ;;
+    --runs) runs=$2; start_runs=$2; shift 2 ;;
+    --start-runs) start_runs=$2; shift 2 ;;
     --idle) idle=$2; shift 2 ;;
     --program) program=$(realpath "$2"); shift 2 ;;
     --serial) serial=1; shift ;;
@@ -96,8 +100,8 @@ for f in "$work"/err/warm.*; do
   if [ -s "$f" ]; then echo "  ${f##*/} printed:"; head -n 5 "$f" | sed 's/^/    /'; fi
 done
 
-echo "Start-up and memory: $runs runs of each, one at a time ..."
-for r in $(seq "$runs"); do
+echo "Start-up and memory: $start_runs runs of each, one at a time ..."
+for r in $(seq "$start_runs"); do
   single "$work/out/start.game.$r" --rss-at 3 -- "$program"
   single "$work/out/start.floor.$r" --rss-at 3 -- "$floor"
 done
@@ -136,7 +140,7 @@ report() {
   floor_tick=$(column_of cpu_ticks_ms "$work"/out/idle.floor.* | median)
 
   echo
-  echo "Medians of $runs runs ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)):"
+  echo "Medians of $start_runs start-up and $runs idle runs ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)):"
   awk -v gm="$game_map" -v fm="$floor_map" -v gmc="$game_mcpu" -v fmc="$floor_mcpu" -v gr="$game_rss" -v fr="$floor_rss" \
       -v gc="$game_cpu" -v fc="$floor_cpu" -v gt="$game_tick" -v ft="$floor_tick" -v idle="$idle" '
     function row(name, g, f, unit, goal,    ratio, verdict) {

@@ -78,6 +78,9 @@ for pkg in libc6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
   # Package names end at a blank, a comma, a version or the end of the field.
   grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends" || fail "Depends lacks $pkg: $depends"
 done
+# The bell's library is loaded at run time, out of dpkg-shlibdeps' sight.
+grep -Eq "(^|, )libcanberra0( |,|$)" <<<"$depends, $(field Recommends)" ||
+  fail "neither Depends nor Recommends names libcanberra0"
 
 if [ "$fails" -ne 0 ]; then
   echo "--- dpkg-deb -I"; dpkg-deb -I "$deb"; echo "--- dpkg-deb -c"; dpkg-deb -c "$deb"
