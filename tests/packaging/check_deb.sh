@@ -2,16 +2,16 @@
 # Builds the Debian package from the build tree with CPack and checks what it would put on
 # a system: the files and their places, the names that tie them together, and the control
 # fields (dependencies from the linked libraries).
-#   check_deb.sh <build dir> <scratch dir> <version> <app id> <icon sizes...>
+#   check_deb.sh <cpack> <build dir> <scratch dir> <version> <app id> <icon sizes...>
 set -uo pipefail
-build=$1 out=$2 version=$3 id=$4; shift 4
+cpack=$1 build=$2 out=$3 version=$4 id=$5; shift 5
 sizes=("$@")
 fails=0
 fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
 
 rm -rf "$out" && mkdir -p "$out" || exit 1
 # The package goes to a folder of this test's own (-B), not into the build tree.
-(cd "$build" && cpack -G DEB -B "$out" --config CPackConfig.cmake) >"$out/cpack.log" 2>&1 || {
+(cd "$build" && "$cpack" -G DEB -B "$out" --config CPackConfig.cmake) >"$out/cpack.log" 2>&1 || {
   cat "$out/cpack.log" >&2; echo "FAIL: cpack -G DEB failed" >&2; exit 1; }
 
 arch=$(dpkg --print-architecture)
