@@ -18,8 +18,8 @@ class SettingsTest : public WindowTest {
     return store.value(name);
   }
   // Opens the window, pressing OK on any error box, and keeps what those boxes said.
-  TForm1& OpenRecordingBoxes() {
-    closer = std::make_unique<BoxCloser>();
+  TForm1& OpenRecordingBoxes(BoxCloser::WhileOpen whileOpen = {}) {
+    closer = std::make_unique<BoxCloser>(std::move(whileOpen));
     return Open();
   }
   std::vector<SeenBox>& Boxes() { return closer->seen; }
@@ -106,7 +106,10 @@ TEST_F(SettingsTest, BeepWithoutCountNamesCountUntilCountIsToggledOnce) {
 TEST_F(SettingsTest, NoBeepSkipsCountAndNamesBeep) {
   const QByteArray contents = "[General]\ncount=1\n";
   settings.Write(contents);
-  TForm1& f = OpenRecordingBoxes();
+  TForm1& f = OpenRecordingBoxes([](QMessageBox&) {
+    SaveScreenshot(GrabScreen(), QStringLiteral("5-settings-error"));
+    return true;
+  });
   ASSERT_EQ(Boxes().size(), 1u);
   ExpectErrorBox(Boxes()[0], QStringLiteral("'beep' の取得に失敗しました."));
   EXPECT_FALSE(f.mbeep->isChecked());
