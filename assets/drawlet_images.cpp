@@ -12,12 +12,16 @@ static void InitDrawletResources() { Q_INIT_RESOURCE(drawlet_images); }
 namespace drawlet::images {
 namespace {
 
-QPixmap Load(const QString& path) {
+void EnsureResources() {
   static const bool initialised = [] {
     if (!QFile::exists(QStringLiteral(":/drawlet/back.png"))) InitDrawletResources();
     return true;
   }();
   (void)initialised;
+}
+
+QPixmap Load(const QString& path) {
+  EnsureResources();
   QPixmap pixmap;
   pixmap.load(path, "PNG");
   return pixmap;
@@ -40,10 +44,12 @@ QPixmap EmblemFrame(int frame) {
 QPixmap EmblemStart() { return Load(QStringLiteral(":/drawlet/emblem/start.png")); }
 
 QIcon WindowIcon() {
+  // Files with their sizes given: each picture is decoded only when that size is asked for.
+  EnsureResources();
   QIcon icon;
   for (int size : {32, 48, 64, 128, 256}) {
-    const QPixmap pixmap = Load(QStringLiteral(":/drawlet/icons/drawlet-%1.png").arg(size));
-    if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    const QString path = QStringLiteral(":/drawlet/icons/drawlet-%1.png").arg(size);
+    if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
   }
   return icon;
 }
