@@ -2,15 +2,14 @@
 // card generators that play back chosen cards.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "cards.h"
+#include "scripted_cards.h"
 #include "game.h"
 #include "table.h"
 
@@ -83,40 +82,6 @@ class FakeTable : public Table {
     return false;
   }
 };
-
-// Plays back the given card codes, one per pick, then goes on from a fixed seed.
-// A scripted card that is already in use is simply skipped by the deck, as a
-// repeated random pick would be.
-class ScriptedCards : public CardGenerator {
- public:
-  explicit ScriptedCards(std::vector<CardCode> codes = {}) : script_(codes.begin(), codes.end()) {}
-  void Then(std::vector<CardCode> codes) { script_.insert(script_.end(), codes.begin(), codes.end()); }
-  int Next(int n) override {
-    if (!script_.empty()) {
-      const int v = script_.front() - 1;
-      script_.pop_front();
-      return v;
-    }
-    return std::uniform_int_distribution<int>(0, n - 1)(rest_);
-  }
-  void Reseed() override { ++reseeds; }
-  int reseeds = 0;
-
- private:
-  std::deque<CardCode> script_;
-  std::mt19937 rest_{12345};
-};
-
-// Card names for readable tables: "AC", "TD", "KS", "7H".
-inline CardCode Card(std::string_view name) {
-  static const std::string ranks = "A23456789TJQK", suits = "CDHS";
-  return MakeCard(static_cast<int>(suits.find(name[1])), static_cast<int>(ranks.find(name[0])) + 1);
-}
-inline std::vector<CardCode> Cards(std::initializer_list<std::string_view> names) {
-  std::vector<CardCode> out;
-  for (auto n : names) out.push_back(Card(n));
-  return out;
-}
 
 // A started game on a fake table with scripted cards.
 struct Fixture {

@@ -12,16 +12,15 @@
 #include <QPixmap>
 #include <QString>
 #include <QTemporaryDir>
-#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
-#include <random>
 #include <string_view>
 #include <vector>
 
 #include "cards.h"
+#include "scripted_cards.h"
 #include "game_state.h"
 
 // Readable values in failure messages.
@@ -34,35 +33,12 @@ inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" 
 
 namespace drawlet::testing {
 
-// Plays back the given card codes, one per pick, then goes on from a fixed seed.
-class ScriptedCards : public CardGenerator {
- public:
-  void Then(const std::vector<CardCode>& codes) { script_.insert(script_.end(), codes.begin(), codes.end()); }
-  int Next(int n) override {
-    if (!script_.empty()) {
-      const int v = script_.front() - 1;
-      script_.pop_front();
-      return v;
-    }
-    return std::uniform_int_distribution<int>(0, n - 1)(rest_);
-  }
-  void Reseed() override {}
-
- private:
-  std::deque<CardCode> script_;
-  std::mt19937 rest_{2024};
+using drawlet::test::Card;
+using drawlet::test::Cards;
+// The window tests' fallback cards come from their own seed.
+struct ScriptedCards : drawlet::test::ScriptedCards {
+  ScriptedCards() : drawlet::test::ScriptedCards({}, 2024) {}
 };
-
-// "AS" = ace of spades, "TD" = ten of diamonds, "7H", "KC".
-inline CardCode Card(std::string_view name) {
-  static constexpr std::string_view ranks = "A23456789TJQK", suits = "CDHS";
-  return MakeCard(static_cast<int>(suits.find(name[1])), static_cast<int>(ranks.find(name[0])) + 1);
-}
-inline std::vector<CardCode> Cards(std::initializer_list<std::string_view> names) {
-  std::vector<CardCode> out;
-  for (auto n : names) out.push_back(Card(n));
-  return out;
-}
 
 // Points XDG_CONFIG_HOME at a fresh folder for as long as it lives.
 class SettingsFolder {
