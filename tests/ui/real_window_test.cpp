@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -102,6 +103,23 @@ class RealWindow : public ::testing::Test {
 
   ToolRun Tool(const QString& program, const QStringList& args) { return RunTool(program, args, env_); }
 
+  // A window's place and size on the screen, as xdotool reports them; empty when it can't.
+  QRect Geometry(const QString& window) {
+    const ToolRun run =
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    if (run.code != 0) return {};
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const QString& line : run.out.split(QLatin1Char('\n'))) {
+      const QStringList kv = line.split(QLatin1Char('='));
+      if (kv.size() != 2) continue;
+      if (kv[0] == QLatin1String("X")) x = kv[1].toInt();
+      if (kv[0] == QLatin1String("Y")) y = kv[1].toInt();
+      if (kv[0] == QLatin1String("WIDTH")) width = kv[1].toInt();
+      if (kv[0] == QLatin1String("HEIGHT")) height = kv[1].toInt();
+    }
+    return QRect(x, y, width, height);
+  }
+
   // The whole screen, now.
   QImage Screen(const QString& keepAs = {}) {
     const QString file = home_.path() + QStringLiteral("/screen.png");
@@ -158,17 +176,9 @@ TEST_F(RealWindow, DealsHoldsAndExitsWithStatusZero) {
   EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).out,
             QStringLiteral("Mildanor (Drawlet)"));
 
-  const ToolRun geometry = Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-  ASSERT_EQ(geometry.code, 0);
-  int x = 0, y = 0, width = 0, height = 0;
-  for (const QString& line : geometry.out.split(QLatin1Char('\n'))) {
-    const QStringList kv = line.split(QLatin1Char('='));
-    if (kv.size() != 2) continue;
-    if (kv[0] == QLatin1String("X")) x = kv[1].toInt();
-    if (kv[0] == QLatin1String("Y")) y = kv[1].toInt();
-    if (kv[0] == QLatin1String("WIDTH")) width = kv[1].toInt();
-    if (kv[0] == QLatin1String("HEIGHT")) height = kv[1].toInt();
-  }
+  const QRect frame = Geometry(window);
+  ASSERT_FALSE(frame.isNull()) << "no geometry for the window";
+  const int x = frame.x(), y = frame.y(), width = frame.width(), height = frame.height();
   ASSERT_EQ(width, kClientWidth);
   ASSERT_GT(height, kClientHeight);  // the menu bar above the client area
   left_ = x;
@@ -239,17 +249,8 @@ TEST_F(RealWindow, DealsHoldsAndExitsWithStatusZero) {
     }
     return !popup.isEmpty();
   })) << "the GAME menu did not open";
-  const ToolRun popupGeometry =
-      Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), popup});
-  int px = 0, py = 0, pw = 0, ph = 0;
-  for (const QString& line : popupGeometry.out.split(QLatin1Char('\n'))) {
-    const QStringList kv = line.split(QLatin1Char('='));
-    if (kv.size() != 2) continue;
-    if (kv[0] == QLatin1String("X")) px = kv[1].toInt();
-    if (kv[0] == QLatin1String("Y")) py = kv[1].toInt();
-    if (kv[0] == QLatin1String("WIDTH")) pw = kv[1].toInt();
-    if (kv[0] == QLatin1String("HEIGHT")) ph = kv[1].toInt();
-  }
+  const QRect menu = Geometry(popup);
+  const int px = menu.x(), py = menu.y(), pw = menu.width(), ph = menu.height();
   ASSERT_GT(ph, 0);
   Screen(QStringLiteral("real-4-game-menu"));
   ClickAt(px + pw / 2, py + ph * 3 / 4);
