@@ -11,6 +11,10 @@ void Game::UpdatePayTable() {
   state.RoundPhase = AwaitDeal;
 }
 
+bool Game::Pays(int handCode) const {
+  return handCode >= 1 && handCode <= kPayRows && state.PayRate[handCode - 1] > 0;
+}
+
 void Game::ShowBetThenCredit() {
   table_.ShowBet(state.PlayerBet);
   table_.ShowCredit(state.PlayerCredit, false);
@@ -47,8 +51,9 @@ void Game::TakeStake() {
 }
 
 void Game::StartUp() {
-  for (int code = 1; code < kHandCodes; ++code) state.HandNames[code] = std::string(kHandNames[code]);
-  state.PayRate = kPayRates;
+  const auto names = NamesOf(pays_);
+  for (int code = 1; code < kHandCodes; ++code) state.HandNames[code] = std::string(names[code]);
+  state.PayRate = RatesOf(pays_);
   state.PlayerCredit = kNewGameCredits - 1;
   state.PlayerBet = 1;
   ShowBetThenCredit();

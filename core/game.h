@@ -8,6 +8,7 @@
 #include "cards.h"
 #include "game_state.h"
 #include "hand.h"
+#include "pay_table.h"
 #include "table.h"
 
 namespace drawlet {
@@ -16,7 +17,10 @@ inline constexpr std::string_view kGameOverMessage = "<<<GAME OVER>>>";
 
 class Game {
  public:
-  Game(Table& table, CardGenerator& generator) : table_(table), generator_(generator) {}
+  // `pays`: the names and rates start-up fills in; the game's own table unless a test
+  // plays with another.
+  Game(Table& table, CardGenerator& generator, const PayRows& pays = kPayTable)
+      : table_(table), generator_(generator), pays_(pays) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -51,6 +55,9 @@ class Game {
   // Pay table and credits.
   void UpdatePayTable();
   void TakeStake();  // the stake for a new round, with the Bet Lock rule
+  // Whether a hand of this code pays anything: its rate is above 0. Decides what the
+  // result line names after the draw and what the collect counts in.
+  bool Pays(int handCode) const;
 
   // Round flow.
   void SettleRound();
@@ -64,6 +71,7 @@ class Game {
 
   Table& table_;
   CardGenerator& generator_;
+  PayRows pays_;
   HandScratch scratch_{};
 };
 

@@ -3,17 +3,11 @@
 
 #include <array>
 #include <span>
-#include <string_view>
 
 #include "game_state.h"
+#include "pay_table.h"  // the names and rates of the codes this returns
 
 namespace drawlet {
-
-inline constexpr std::array<std::string_view, kHandCodes> kHandNames = {
-    "",          "Royal Straight Flush", "Straight Flush",  "Four of a kind", "Full House",
-    "Flush",     "Straight",             "Three of a Kind", "Two Pairs",      "Pair",
-};
-inline constexpr std::array<int, kPayRows> kPayRates = {5000, 1000, 400, 70, 50, 25, 5, 2, 0};
 
 // The evaluation's working tallies, rebuilt from nothing on every call.
 struct HandScratch {

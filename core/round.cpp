@@ -44,9 +44,9 @@ void Game::ToggleHold(int position) {
 
 void Game::ShowResultLine() {
   // RoundPhase is still the phase in which Draw was pressed: after the deal every hand is
-  // named, a pair included; after the draw only the paying hands, with their win.
+  // named, a pair included; after the draw only the hands that pay, with their win.
   const int code = state.HandCode;
-  if (code == 0 || (state.RoundPhase == AwaitDraw && code == 9)) {
+  if (code == 0 || (state.RoundPhase == AwaitDraw && !Pays(code))) {
     table_.SetResultLine("", kGreen, kYellow);
   } else if (state.RoundPhase == AwaitDeal) {
     table_.SetResultLine(state.HandNames[code], std::nullopt, kYellow);
@@ -58,7 +58,7 @@ void Game::ShowResultLine() {
 
 void Game::SettleRound() {
   const int code = state.HandCode;
-  if (code < 1 || code > 8) {
+  if (!Pays(code)) {  // no hand, or one that pays nothing: the next round at once
     StartNextRound();
     return;
   }

@@ -46,18 +46,19 @@ TEST(Betting, LimitsChangeNothingAtAll) {
       {"down from two", 0, 2, false, 1, 1},
   };
   for (const auto& r : rows) {
+    SCOPED_TRACE(r.why);
     Fixture f;
     f.game.state.PlayerCredit = r.credit;
     f.game.state.PlayerBet = r.bet;
     f.game.state.RoundPhase = AwaitDraw;  // shows whether the pay table was updated
     f.table.log.clear();
     r.up ? f.game.BETUPClick() : f.game.BETDOWNClick();
-    EXPECT_EQ(f.game.state.PlayerCredit, r.creditAfter) << r.why;
-    EXPECT_EQ(f.game.state.PlayerBet, r.betAfter) << r.why;
+    EXPECT_EQ(f.game.state.PlayerCredit, r.creditAfter);
+    EXPECT_EQ(f.game.state.PlayerBet, r.betAfter);
     const bool changed = r.betAfter != r.bet;
     const std::vector<std::string> shown = changed ? std::vector<std::string>{"bet", "credit"} : std::vector<std::string>{};
-    EXPECT_EQ(f.table.log, shown) << r.why;
-    EXPECT_EQ(f.game.state.RoundPhase, changed ? AwaitDeal : AwaitDraw) << r.why;
+    EXPECT_EQ(f.table.log, shown);
+    EXPECT_EQ(f.game.state.RoundPhase, changed ? AwaitDeal : AwaitDraw);
   }
 }
 
@@ -79,17 +80,18 @@ TEST(Betting, StakeOfTheNextRound) {
       {"locked, nothing left: game over", true, 3, 0, 0, 0},
   };
   for (const auto& r : rows) {
+    SCOPED_TRACE(r.why);
     Fixture f;
     f.table.betLock = r.lock;
     f.game.state.PlayerBet = r.lastBet;
     f.game.state.PlayerCredit = r.credit;
     f.table.log.clear();
     f.game.TakeStake();
-    EXPECT_EQ(f.game.state.PlayerBet, r.bet) << r.why;
-    EXPECT_EQ(f.game.state.PlayerCredit, r.creditAfter) << r.why;
-    EXPECT_EQ(f.table.log, (std::vector<std::string>{"credit", "bet"})) << r.why;
-    EXPECT_EQ(f.table.pay[0], 5000 * r.bet) << r.why;
-    EXPECT_EQ(f.table.pay[8], 0) << r.why;
+    EXPECT_EQ(f.game.state.PlayerBet, r.bet);
+    EXPECT_EQ(f.game.state.PlayerCredit, r.creditAfter);
+    EXPECT_EQ(f.table.log, (std::vector<std::string>{"credit", "bet"}));
+    EXPECT_EQ(f.table.pay[0], 5000 * r.bet);
+    EXPECT_EQ(f.table.pay[8], 0);
   }
 }
 
@@ -105,6 +107,41 @@ TEST(Money, CreditBeyondThirtyTwoBitsIsKeptAndShownExactly) {
   EXPECT_EQ(f.game.state.PlayerCredit, Credits{2'147'483'000} + 50'000 - 1);  // the next stake is 1
   EXPECT_EQ(f.table.credit, f.game.state.PlayerCredit);
   EXPECT_GT(f.table.credit, Credits{2'147'483'647});
+}
+
+TEST(PayTable, OneChangedRateChangesThePayTableTheResultLineAndThePayoutAlike) {
+  struct Row {
+    const char* why;
+    int row;  // HandCode - 1
+    int rate;
+    std::vector<CardCode> hand;  // dealt and held whole
+    std::string afterDraw;
+  };
+  const Row rows[] = {
+      {"a full house at 90", 3, 90, Cards({"7C", "7D", "7H", "KS", "KC"}), "Full House win = 270"},
+      {"a pair that pays is named after the draw and paid", 8, 1, Cards({"2C", "2D", "9H", "JS", "KC"}),
+       "Pair win = 3"},
+      {"two pairs that pay nothing are neither named after the draw nor paid", 7, 0,
+       Cards({"2C", "2D", "9H", "9S", "KC"}), ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.why);
+    PayRows pays = kPayTable;
+    pays[static_cast<std::size_t>(r.row)].rate = r.rate;
+    Fixture f(pays);
+    f.table.countOff = true;
+    f.game.BETUPClick();
+    f.game.BETUPClick();  // stake 3
+    for (int i = 0; i < kPayRows; ++i) {
+      EXPECT_EQ(f.game.state.PayRate[i], pays[static_cast<std::size_t>(i)].rate) << "row " << i;
+      EXPECT_EQ(f.table.pay[i], 3 * pays[static_cast<std::size_t>(i)].rate) << "row " << i;
+    }
+    f.PlayTo(r.hand, {0, 1, 2, 3, 4}, {});
+    EXPECT_EQ(f.game.state.HandCode, r.row + 1);
+    EXPECT_EQ(f.table.result, r.afterDraw);
+    f.CollectAll();
+    EXPECT_EQ(f.game.state.PlayerCredit, 47 + 3 * r.rate - 1);  // won on top, then the next stake of 1
+  }
 }
 
 }  // namespace

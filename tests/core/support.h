@@ -1,5 +1,5 @@
-// Test doubles for the game: a Table that records what the window would show, and
-// card generators that play back chosen cards.
+// Test doubles for the game: a Table that records what the window would show, and a
+// started game on it that plays scripted cards (scripted_cards.h).
 #pragma once
 
 #include <functional>
@@ -85,10 +85,10 @@ class FakeTable : public Table {
 
 // A started game on a fake table with scripted cards.
 struct Fixture {
+  explicit Fixture(const PayRows& pays = kPayTable) : game(table, cards, pays) { game.StartUp(); }
   FakeTable table;
   ScriptedCards cards;
-  Game game{table, cards};
-  Fixture() { game.StartUp(); }
+  Game game;
   // Deal `deal`, hold the positions in `hold`, draw with `draw` as the replacement cards.
   void PlayTo(std::vector<CardCode> deal, std::vector<int> hold, std::vector<CardCode> draw) {
     cards.Then(deal);
