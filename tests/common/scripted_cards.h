@@ -29,8 +29,7 @@ class ScriptedCards : public CardGenerator {
     }
     return std::uniform_int_distribution<int>(0, n - 1)(rest_);
   }
-  void Reseed() override { ++reseeds; }
-  int reseeds = 0;
+  void Reseed() override {}  // the script and the seed go on as they are
 
  private:
   std::deque<CardCode> script_;

@@ -17,6 +17,7 @@ TEST(Deal, FiveDistinctCardsEmptyDiscardsHoldsClearedEachReported) {
   SeededCardGenerator gen(1);
   Game game(table, gen);
   for (int round = 0; round < 2000; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
     game.state.HoldFlags = {1, 0, 1, 1, 0};
     table.log.clear();
     game.DealHand();
@@ -42,6 +43,7 @@ TEST(Draw, ReplacesExactlyTheCardsNotHeldWithCardsNotSeenThisRound) {
     game.DealHand();
     const auto dealt = game.state.UsedCards;
     const int mask = round % 32;  // every hold pattern, all held and none held included
+    SCOPED_TRACE("round " + std::to_string(round) + ", hold mask " + std::to_string(mask));
     for (int i = 0; i < 5; ++i) game.state.HoldFlags[i] = (mask >> i) & 1;
     table.log.clear();
     const int reseedsBefore = gen.reseeds;
@@ -71,7 +73,7 @@ TEST(Draw, ReplacesExactlyTheCardsNotHeldWithCardsNotSeenThisRound) {
       ++cards;
     }
     ASSERT_EQ(cards, 5 + replaced);
-    ASSERT_EQ(round.size(), static_cast<std::size_t>(cards)) << "mask " << mask;
+    ASSERT_EQ(round.size(), static_cast<std::size_t>(cards));
   }
 }
 

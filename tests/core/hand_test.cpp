@@ -83,9 +83,10 @@ TEST(HandEvaluation, EdgeHands) {
       {"king high, nothing", {"2C", "5D", "9H", "JS", "KC"}, 0},
   };
   for (const auto& row : table) {
+    SCOPED_TRACE(row.why);
     std::array<int, 5> cards{};
     for (int i = 0; i < 5; ++i) cards[i] = Card(row.cards[i]);
-    EXPECT_EQ(Classify(cards), row.code) << row.why;
+    EXPECT_EQ(Classify(cards), row.code);
   }
 }
 

@@ -47,20 +47,21 @@ TEST(Round, ResultLineAfterDealAndDraw) {
       {"two pairs drawn to", kPairOfTwos, {0, 1, 4}, Cards({"KD", "3H"}), 3, "Pair", "Two Pairs win = 6"},
   };
   for (const auto& r : rows) {
+    SCOPED_TRACE(r.why);
     Fixture f;
     for (int i = 1; i < r.bet; ++i) f.game.BETUPClick();
     f.cards.Then(r.deal);
     f.game.DRAWClick();
-    EXPECT_EQ(f.table.result, r.afterDeal) << r.why;
+    EXPECT_EQ(f.table.result, r.afterDeal);
     for (int i : r.hold) f.game.ToggleHold(i);
     f.cards.Then(r.draw);
     f.game.DRAWClick();
-    EXPECT_EQ(f.table.result, r.afterDraw) << r.why;
-    EXPECT_EQ(f.table.resultColour, kYellow) << r.why;
+    EXPECT_EQ(f.table.result, r.afterDraw);
+    EXPECT_EQ(f.table.resultColour, kYellow);
     if (r.afterDraw.empty()) {
-      EXPECT_EQ(f.table.resultBackground, kGreen) << r.why;
+      EXPECT_EQ(f.table.resultBackground, kGreen);
     }
-    EXPECT_EQ(f.game.state.RoundPhase, AwaitCollect) << r.why;
+    EXPECT_EQ(f.game.state.RoundPhase, AwaitCollect);
   }
 }
 
@@ -87,6 +88,7 @@ TEST(Round, HoldMarksToggleInEveryPhase) {
 
 TEST(Round, CountUpTakesOneTickAndOneBeepPerCreditThenStartsTheNextRound) {
   for (bool beepOff : {false, true}) {
+    SCOPED_TRACE(beepOff ? "Beep OFF checked" : "Beep OFF unchecked");
     Fixture f;
     f.table.beepOff = beepOff;
     f.PlayTo(kFullHouse, {0, 1, 2, 3, 4}, {});
@@ -169,6 +171,7 @@ TEST(Round, GameOverWhenNoCreditIsLeftForTheNextStake) {
 
 TEST(NewGame, InMidRoundAndDuringTheCountUp) {
   for (bool duringCountUp : {false, true}) {
+    SCOPED_TRACE(duringCountUp ? "during the count-up" : "in mid-round");
     Fixture f;
     f.table.betLock = true;
     f.game.BETUPClick();

@@ -14,7 +14,7 @@
 #include "drawlet_images.h"
 #include "window_fixture.h"
 
-namespace drawlet::testing {
+namespace drawlet::test {
 namespace {
 
 const QColor kGreen(0x00, 0x80, 0x00), kYellow(0xFF, 0xFF, 0x00), kRed(0xFF, 0x00, 0x00),
@@ -267,4 +267,4 @@ TEST_F(LayoutTest, AtStakeTenTheLargestAmountGrowsLeftFromTheFixedRightEdge) {
 }
 
 }  // namespace
-}  // namespace drawlet::testing
+}  // namespace drawlet::test

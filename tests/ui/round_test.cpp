@@ -15,7 +15,7 @@
 #include "drawlet_images.h"
 #include "window_fixture.h"
 
-namespace drawlet::testing {
+namespace drawlet::test {
 namespace {
 
 const QColor kYellow(0xFF, 0xFF, 0x00), kGreen(0x00, 0x80, 0x00);
@@ -394,4 +394,4 @@ TEST(ApplicationErrors, AnErrorEscapingAnEventHandlerIsShownInTheErrorBoxAndTheL
 }
 
 }  // namespace
-}  // namespace drawlet::testing
+}  // namespace drawlet::test

@@ -7,7 +7,7 @@
 
 #include "window_fixture.h"
 
-namespace drawlet::testing {
+namespace drawlet::test {
 namespace {
 
 class SettingsTest : public WindowTest {
@@ -178,4 +178,4 @@ TEST_F(SettingsTest, WhenTheStoreCannotBeWrittenTheBoxNamesTheValueAndTheMarkSti
 }
 
 }  // namespace
-}  // namespace drawlet::testing
+}  // namespace drawlet::test

@@ -3,7 +3,7 @@
 
 #include "window_fixture.h"
 
-namespace drawlet::testing {
+namespace drawlet::test {
 namespace {
 
 const QString kJapanese = QStringLiteral(u"ミルダノール(Drawlet)");
@@ -31,4 +31,4 @@ TEST_F(SystemLocaleTitle, TheWindowTitleComesFromTheUsersLocale) {
 }
 
 }  // namespace
-}  // namespace drawlet::testing
+}  // namespace drawlet::test

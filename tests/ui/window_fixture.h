@@ -9,7 +9,7 @@
 #include "tform1.h"
 #include "window_support.h"
 
-namespace drawlet::testing {
+namespace drawlet::test {
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -30,9 +30,9 @@ class WindowTest : public ::testing::Test {
   }
 
   SettingsFolder settings;
-  ScriptedCards cards;
+  ScriptedCards cards{{}, 2024};  // after the scripted cards, a seed of the window tests' own
   std::unique_ptr<TForm1> form;
   int beeps = 0;
 };
 
-}  // namespace drawlet::testing
+}  // namespace drawlet::test

@@ -10,7 +10,7 @@
 
 #include "tform1.h"
 
-namespace drawlet::testing {
+namespace drawlet::test {
 
 SettingsFolder::SettingsFolder()
     : previous_(qgetenv("XDG_CONFIG_HOME")), hadPrevious_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
@@ -52,9 +52,8 @@ void BoxCloser::Poll() {
     bool tableVisible = false;
     for (QWidget* w : QApplication::topLevelWidgets()) tableVisible |= qobject_cast<TForm1*>(w) && w->isVisible();
     const QAbstractButton* ok = box->button(QMessageBox::Ok);
-    seen.push_back({box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
-                    ok != nullptr && box->buttons().size() == 1, box->isModal() || box->windowModality() != Qt::NonModal,
-                    tableVisible});
+    seen.push_back({box->windowTitle(), box->text(), box->icon(), ok != nullptr && box->buttons().size() == 1,
+                    box->isModal() || box->windowModality() != Qt::NonModal, tableVisible});
   }
   if (whileOpen_ && !whileOpen_(*box) && ++passes_ < 20000) {
     Arm();
@@ -91,4 +90,4 @@ QPixmap GrabScreen() {
   return composed;
 }
 
-}  // namespace drawlet::testing
+}  // namespace drawlet::test

@@ -1,4 +1,4 @@
-// Helpers for the window tests: scripted cards, a settings folder of each test's own,
+// Helpers for the window tests: a settings folder of each test's own,
 // modal boxes pressed from inside their event loop, and screenshots.
 #pragma once
 
@@ -31,14 +31,7 @@ inline void PrintTo(const QRect& r, std::ostream* os) {
 }
 inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
 
-namespace drawlet::testing {
-
-using drawlet::test::Card;
-using drawlet::test::Cards;
-// The window tests' fallback cards come from their own seed.
-struct ScriptedCards : drawlet::test::ScriptedCards {
-  ScriptedCards() : drawlet::test::ScriptedCards({}, 2024) {}
-};
+namespace drawlet::test {
 
 // Points XDG_CONFIG_HOME at a fresh folder for as long as it lives.
 class SettingsFolder {
@@ -61,8 +54,7 @@ struct SeenBox {
   QString title;
   QString text;
   QMessageBox::Icon icon;
-  int buttons;
-  bool okOnly;
+  bool okOnly;  // a single button, OK
   bool modal;
   bool tableVisible;  // whether any table window was on screen behind it
 };
@@ -89,4 +81,4 @@ void SaveScreenshot(const QPixmap& picture, const QString& name);
 // The whole offscreen screen: every window at its place, a message box included.
 QPixmap GrabScreen();
 
-}  // namespace drawlet::testing
+}  // namespace drawlet::test
