@@ -1,9 +1,13 @@
 // The table's small widgets.
 #include "table_widgets.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <cmath>
 
 namespace drawlet::ui {
 
@@ -68,6 +72,41 @@ void TextLabel::SetBackground(QColor colour) {
   p.setColor(QPalette::Window, colour);
   setPalette(p);
   setAutoFillBackground(true);
+}
+
+QRect TextArea(const QLineEdit& box) {
+  // As QLineEdit lays itself out for painting.
+  QStyleOptionFrame option;
+  option.initFrom(&box);
+  option.rect = box.contentsRect();
+  option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  if (box.isReadOnly()) option.state |= QStyle::State_ReadOnly;
+  option.features = QStyleOptionFrame::None;
+  const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+  constexpr int kSideMargin = 2;
+  return contents.marginsRemoved(box.textMargins()).adjusted(kSideMargin, 0, -kSideMargin, 0);
+}
+
+void ShowWhole(QLineEdit& box, const QString& text, const QFont& usual) {
+  // The line edit scrolls instead of clipping once its text and one pixel for the caret
+  // are wider than its text area. Until they fit: smaller, down to the least size at which
+  // digits still read, then narrower at that size.
+  constexpr int kLeastPixelSize = 9;
+  const int room = TextArea(box).width();
+  auto fits = [&](const QFont& font) { return std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 1 <= room; };
+  QFont font = usual;
+  for (int size = usual.pixelSize(); size > kLeastPixelSize && !fits(font);) font.setPixelSize(--size);
+  if (!fits(font)) {
+    const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
+    int stretch = std::clamp(static_cast<int>(100 * (room - 2) / wide), 1, 99);
+    font.setStretch(stretch);
+    while (stretch > 1 && !fits(font)) font.setStretch(--stretch);
+  }
+  if (box.font() != font) box.setFont(font);
+  box.setText(text);
+  box.setCursorPosition(0);
 }
 
 CardPicture::CardPicture(QWidget* parent, const QString& name, const QPoint& place) : QLabel(parent) {

@@ -1,9 +1,12 @@
 // The small widgets the table is built from: outlined rounded boxes, labels that size
-// themselves to their text from a fixed edge, and card pictures that report presses.
+// themselves to their text from a fixed edge, number boxes that show every digit, and card
+// pictures that report presses.
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace drawlet::ui {
@@ -49,6 +52,14 @@ class TextLabel : public QLabel {
   Anchor anchor_;
   int edge_;
 };
+
+// Where a line edit lays out its text: inside its frame and text margins, less the two
+// pixels it keeps clear on either side.
+QRect TextArea(const QLineEdit& box);
+
+// Shows `text` whole in a box whose size never changes, from its first character: in the
+// `usual` font when it fits, else in that font at the largest smaller pixel size that fits.
+void ShowWhole(QLineEdit& box, const QString& text, const QFont& usual);
 
 // A card position: shows a picture and reports every mouse press, any button, the
 // second press of a double click included.

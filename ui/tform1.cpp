@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,26 @@ QFont SystemFont(int pixelSize, bool bold) {
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;
+}
+
+QString RegionalFormatName(const std::function<QByteArray(const char*)>& variable) {
+  // The categories of the regional format, in the order they answer; LC_MESSAGES, LC_CTYPE,
+  // LC_COLLATE and LANGUAGE are the display language and the text, never the format.
+  static constexpr const char* kFormatCategories[] = {"LC_TIME",        "LC_NUMERIC", "LC_MONETARY",
+                                                      "LC_MEASUREMENT", "LC_PAPER",   "LC_ADDRESS",
+                                                      "LC_TELEPHONE",   "LC_NAME"};
+  // As the C library reads them, an empty variable counts as unset.
+  QByteArray name = variable("LC_ALL");
+  for (const char* category : kFormatCategories) {
+    if (!name.isEmpty()) break;
+    name = variable(category);
+  }
+  if (name.isEmpty()) name = variable("LANG");
+  return name.isEmpty() ? QStringLiteral("C") : QString::fromLocal8Bit(name);
+}
+
+QLocale RegionalFormat() {
+  return QLocale(RegionalFormatName([](const char* name) { return qgetenv(name); }));
 }
 
 QString WindowTitleFor(const QLocale& locale) {
@@ -56,6 +77,9 @@ const QColor kRedColour(0xFF, 0x00, 0x00);
 const QColor kWhiteColour(0xFF, 0xFF, 0xFF);
 const QColor kSilverColour(0xC0, 0xC0, 0xC0);
 
+// The bet and credit boxes' usual font; a number too wide for its box is shown smaller.
+QFont NumberFont() { return SystemFont(13, false); }
+
 QColor FromRgb(Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -68,7 +92,7 @@ QLineEdit* NumberBox(QWidget* parent, const QString& name, const QRect& place) {
   box->setGeometry(place);
   box->setReadOnly(true);
   box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  box->setFont(SystemFont(13, false));
+  box->setFont(NumberFont());
   QPalette p = box->palette();
   p.setColor(QPalette::Base, kGreenColour);
   p.setColor(QPalette::Text, kWhiteColour);
@@ -83,6 +107,24 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
   button->setFont(SystemFont(13, true));
   button->setAutoDefault(false);
   return button;
+}
+
+// A box without an icon keeps an empty column for one (a spacer, or the hidden icon
+// label): take it out and let the text span the whole width from the left margin.
+void StartTextAtTheMargin(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (grid == nullptr || text == nullptr || grid->indexOf(text) < 0) return;
+  for (int i = grid->count() - 1; i >= 0; --i) {
+    QLayoutItem* item = grid->itemAt(i);
+    const bool iconColumn = item->spacerItem() != nullptr ||
+                            (item->widget() != nullptr && item->widget()->objectName() == QLatin1String("qt_msgboxex_icon_label"));
+    if (iconColumn) delete grid->takeAt(i);  // the icon label itself stays, hidden, owned by the box
+  }
+  int row = 0, column = 0, rows = 1, columns = 1;
+  grid->getItemPosition(grid->indexOf(text), &row, &column, &rows, &columns);
+  grid->removeWidget(text);
+  grid->addWidget(text, row, 0, rows, grid->columnCount());
 }
 
 }  // namespace
@@ -272,7 +314,7 @@ void TForm1::CreateMenus() {
 }
 
 void TForm1::FormCreate() {
-  setWindowTitle(WindowTitleFor(QLocale::system()));
+  setWindowTitle(WindowTitleFor(RegionalFormat()));
   {
     // The sizes title bars and window switchers use. The launcher sizes would only make the
     // window's icon property several hundred kilobytes, sent to the X server at every start.
@@ -419,16 +461,17 @@ void TForm1::ShowPayAmount(int row, Credits amount) {
   TextLabel* label = OzzuArray.at(static_cast<std::size_t>(row));
   label->SetCaption(QString::number(amount));
   label->setAccessibleName(
-      QStringLiteral("%1: %2").arg(FromView(kHandNames[static_cast<std::size_t>(row) + 1]), label->text()));
+      QStringLiteral("%1: %2").arg(QString::fromStdString(game_.state.HandNames.at(static_cast<std::size_t>(row) + 1)),
+                                   label->text()));
 }
 
 void TForm1::ShowCredit(Credits value, bool repaintNow) {
-  credit->setText(QString::number(value));
+  ShowWhole(*credit, QString::number(value), NumberFont());
   // During the count-up every single credit is seen, not just the last of the event.
   if (repaintNow) credit->repaint();
 }
 
-void TForm1::ShowBet(int value) { bet->setText(QString::number(value)); }
+void TForm1::ShowBet(int value) { ShowWhole(*bet, QString::number(value), NumberFont()); }
 
 void TForm1::SetResultLine(std::string_view text, std::optional<Rgb> background, Rgb textColour) {
   Label1->SetCaption(FromView(text));
@@ -463,6 +506,7 @@ void TForm1::StopTimer(drawlet::Timer timer) { (timer == drawlet::Timer::Emblem 
 void TForm1::ShowMessage(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Drawlet"), text, QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("MessageBox"));
+  StartTextAtTheMargin(box);
   box.exec();
 }
 

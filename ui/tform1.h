@@ -3,6 +3,7 @@
 // each player action and timer tick to the game.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QLocale>
 #include <QMainWindow>
@@ -31,6 +32,13 @@ namespace drawlet::ui {
 // fonts-ipafont-gothic), a proportional sans with Latin and Japanese glyphs, then its
 // fixed-pitch sibling, then whatever sans the machine has. Sizes are pixels.
 QFont SystemFont(int pixelSize, bool bold);
+
+// The name of the user's regional format (dates, numbers, money), from the environment
+// as `variable` reads it: LC_ALL, else the first format category set (LC_TIME,
+// LC_NUMERIC, ...), else LANG, else "C". The display language (LANGUAGE, LC_MESSAGES)
+// plays no part, unlike in QLocale::system().
+QString RegionalFormatName(const std::function<QByteArray(const char*)>& variable);
+QLocale RegionalFormat();  // of this process's environment
 
 // "ミルダノール(Drawlet)" for Japanese as used in Japan (locale identifier 1041), else
 // "Mildanor (Drawlet)".

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -261,9 +262,73 @@ TEST_F(LayoutTest, AtStakeTenTheLargestAmountGrowsLeftFromTheFixedRightEdge) {
   EXPECT_EQ(f.ozzu3->text(), QStringLiteral("700"));
   EXPECT_EQ(f.ozzu3->x() + f.ozzu3->width(), 64);
   EXPECT_EQ(f.ozzu8->text(), QStringLiteral("0"));
+  EXPECT_EQ(f.bet->font().pixelSize(), 13);
+  // The ink of every amount lies inside the pay table's rounded box, clear of its corners.
+  QPainterPath inside;
+  inside.addRoundedRect(QRectF(f.Shape1->geometry()).adjusted(1, 1, -1, -1), 24, 24);
+  for (auto* amount : f.OzzuArray) {
+    const QFontMetrics metrics(amount->font());
+    const int baseline = amount->y() + (amount->height() - metrics.height()) / 2 + metrics.ascent();
+    const QRect ink = metrics.tightBoundingRect(amount->text()).translated(amount->x(), baseline);
+    EXPECT_TRUE(inside.contains(QRectF(ink))) << amount->objectName().toStdString() << " ink at "
+                                              << ::testing::PrintToString(ink);
+  }
   Click(f.BETDOWN);
   EXPECT_EQ(f.ozzu0->text(), QStringLiteral("45000"));
   EXPECT_EQ(f.ozzu0->x() + f.ozzu0->width(), 63);
+}
+
+// The columns of the box's text area that the painted text reaches (first and last).
+std::pair<int, int> InkColumns(QLineEdit* box) {
+  const QImage picture = box->grab().toImage();
+  const QRect area = ui::TextArea(*box);
+  int first = -1, last = -1;
+  for (int x = area.left(); x <= area.right(); ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      if (qRed(picture.pixel(x, y)) > 0x60) {  // white (or blended with it) on green
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+TEST_F(LayoutTest, EveryDigitOfTheCreditShowsInTheFixedBoxFromTheFirstOn) {
+  TForm1& f = Open();
+  const Credits cases[] = {99999, 999999, 1000000, 2147483648, 123456789012, 9223372036854775807};
+  for (Credits credit : cases) {
+    const QString digits = QString::number(credit);
+    SCOPED_TRACE(digits.toStdString());
+    f.ShowCredit(credit, true);
+    QLineEdit* box = f.credit;
+    EXPECT_EQ(box->text(), digits);
+    EXPECT_EQ(box->geometry(), QRect(324, 16, 53, 26));
+    EXPECT_EQ(QFontInfo(box->font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_FALSE(box->font().bold());
+    if (credit < 100000) {
+      EXPECT_EQ(box->font().pixelSize(), 13) << "the usual size while it fits";
+      EXPECT_TRUE(box->font().stretch() == QFont::AnyStretch || box->font().stretch() == QFont::Unstretched);
+    }
+    const QRect area = ui::TextArea(*box);
+    const int width = QFontMetrics(box->font()).horizontalAdvance(digits);
+    EXPECT_LE(width + 1, area.width()) << "at " << box->font().pixelSize() << " px, stretch " << box->font().stretch();
+    // Not scrolled: painted from the left of the text area, the end of the text, where a
+    // caret would stand, inside it.
+    const auto [first, last] = InkColumns(box);
+    EXPECT_GE(first, area.left());
+    EXPECT_LE(first, area.left() + 2);
+    EXPECT_LE(last, area.right());
+    EXPECT_GE(last - first + 1, width * 3 / 4) << "the ink spans the whole number";
+    box->end(false);
+    box->grab();  // the line edit places its text when it paints
+    EXPECT_NEAR(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), area.left() + width, 2);
+    SaveScreenshot(box->grab(), QStringLiteral("credit-%1-digits").arg(digits.size()));
+  }
+  f.ShowCredit(49, false);
+  EXPECT_EQ(f.credit->font().pixelSize(), 13);
+  EXPECT_EQ(f.credit->text(), QStringLiteral("49"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,20 @@ namespace {
 const QColor kYellow(0xFF, 0xFF, 0x00), kGreen(0x00, 0x80, 0x00);
 
 QImage ImageOf(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// A box without an icon has no column for one: its text starts at the left margin.
+void ExpectTextAtTheLeftMargin(QMessageBox& box) {
+  auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(box.layout(), nullptr);
+  EXPECT_EQ(text->x(), box.layout()->contentsMargins().left());
+  EXPECT_EQ(text->contentsRect().left(), 0);  // and within the label, at its left edge
+  for (QLabel* label : box.findChildren<QLabel*>()) {
+    if (label != text) {
+      EXPECT_FALSE(label->isVisible()) << label->objectName().toStdString();
+    }
+  }
+}
 
 struct Enabled {
   bool draw, betUp, betDown, betLock;
@@ -203,7 +218,7 @@ TEST_F(RoundTest, EveryPressTogglesTheHoldMarkAndARealDoubleClickTogglesItTwice)
 TEST_F(RoundTest, GameOverBoxOverTheEmptyTableThenOnlyTheMenusLeadOn) {
   TForm1& f = Open();
   bool behindChecked = false;
-  BoxCloser closer([&](QMessageBox&) {
+  BoxCloser closer([&](QMessageBox& box) {
     // Behind the box: the table of a finished game, nothing to press, the emblem still.
     ExpectBacks();
     EXPECT_EQ(f.credit->text(), QStringLiteral("0"));
@@ -212,6 +227,7 @@ TEST_F(RoundTest, GameOverBoxOverTheEmptyTableThenOnlyTheMenusLeadOn) {
     EXPECT_EQ(f.Label1->text(), QString());
     ExpectEnabled({false, false, false, false});
     EXPECT_FALSE(f.Timer1->isActive());
+    ExpectTextAtTheLeftMargin(box);
     SaveScreenshot(GrabScreen(), QStringLiteral("4-game-over"));
     behindChecked = true;
     return true;
@@ -247,7 +263,13 @@ TEST_F(RoundTest, TheVersionBoxIsModalWhileTheCountUpGoesOnBehindIt) {
   ASSERT_TRUE(f.Timer2->isActive());
   // Behind the box the timer's ticks must arrive; a zero interval makes every pass of the
   // box's own event loop a tick, so nothing waits for real time.
-  BoxCloser closer([&](QMessageBox&) {
+  bool looked = false;
+  BoxCloser closer([&](QMessageBox& box) {
+    if (!looked) {
+      looked = true;
+      ExpectTextAtTheLeftMargin(box);
+      SaveScreenshot(GrabScreen(), QStringLiteral("6-version"));
+    }
     f.Timer2->setInterval(0);
     return !f.Timer2->isActive();  // the count-up is over and the next round has begun
   });
