@@ -1,16 +1,12 @@
 // Program entry: the application object, the card generator seeded from the clock, the
 // table window Form1 (its start-up runs before it is first shown), and the event loop.
-#include <QGuiApplication>
-
 #include "cards.h"
 #include "error_box.h"
 #include "tform1.h"
 
 int main(int argc, char* argv[]) {
   drawlet::ClockCardGenerator generator;  // seeded from the clock as it is built
-  drawlet::ui::Application application(argc, argv);
-  // The desktop entry this program is started from (the Wayland app id, the launcher's icon).
-  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qultor.Drawlet"));
+  drawlet::ui::Application application(argc, argv);  // it names the desktop entry, too
   TForm1 Form1(generator);
   application.setWindowIcon(Form1.windowIcon());  // the message boxes' title bars too
   Form1.show();

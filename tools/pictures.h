@@ -6,12 +6,14 @@
 #include <QString>
 #include <vector>
 
+#include "table.h"  // the table green
+
 namespace drawlet::art {
 
 constexpr int kCardWidth = 71;
 constexpr int kCardHeight = 96;
 constexpr int kEmblemSize = 32;
-constexpr QRgb kTableGreen = 0xFF008000;
+constexpr QRgb kTableGreen = 0xFF000000 | drawlet::kGreen;  // opaque
 
 // Faces by card code 1..52: suit (code-1)/13 (clubs, diamonds, hearts, spades),
 // rank (code-1)%13+1 (1 ace .. 13 king). Indexed8 with 2 or 16 colours.

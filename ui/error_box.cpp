@@ -15,7 +15,11 @@ void ShowErrorBox(const QString& message, QWidget* parent) {
   box.exec();
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+QString DesktopEntryId() { return QStringLiteral(DRAWLET_APP_ID); }
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  QGuiApplication::setDesktopFileName(DesktopEntryId());
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {

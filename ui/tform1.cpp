@@ -71,8 +71,8 @@ QString CardAccessibleName(CardCode shown, bool held) {
 
 namespace {
 
-const QColor kGreenColour(0x00, 0x80, 0x00);
-const QColor kYellowColour(0xFF, 0xFF, 0x00);
+const QColor kGreenColour = QColor::fromRgb(static_cast<QRgb>(kGreen));  // the table's, as the game names it
+const QColor kYellowColour = QColor::fromRgb(static_cast<QRgb>(kYellow));
 const QColor kRedColour(0xFF, 0x00, 0x00);
 const QColor kWhiteColour(0xFF, 0xFF, 0xFF);
 const QColor kSilverColour(0xC0, 0xC0, 0xC0);

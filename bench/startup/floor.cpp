@@ -12,11 +12,15 @@
 
 #include <cstring>
 
+#include "table.h"  // the table green
+
 namespace {
+
+const QColor kTableGreen = QColor::fromRgb(static_cast<QRgb>(drawlet::kGreen));
 
 QPixmap disc(QColor colour) {
   QPixmap p(32, 32);
-  p.fill(QColor(0x00, 0x80, 0x00));
+  p.fill(kTableGreen);
   QPainter paint(&p);
   paint.setBrush(colour);
   paint.drawEllipse(6, 6, 20, 20);
@@ -37,7 +41,7 @@ int main(int argc, char **argv) {
   auto *client = new QWidget;
   client->setFixedSize(430, 340);
   QPalette palette = client->palette();
-  palette.setColor(QPalette::Window, QColor(0x00, 0x80, 0x00));
+  palette.setColor(QPalette::Window, kTableGreen);
   client->setPalette(palette);
   client->setAutoFillBackground(true);
   window.setCentralWidget(client);
