@@ -126,11 +126,12 @@ class TForm1 : public QMainWindow, public drawlet::Table {
 
  private:
   // Construction, in this order: every control at its place, then their signals, the Tab
-  // order and the first focus, then the two timers, then the menus.
+  // order and the first focus, then the two timers, then the menus, then the keys.
   void BuildControls();
   void WireControls();
   void CreateTimers();
   void CreateMenus();
+  void WireKeys();
   void LoadOptions();
   void StoreOption(QAction* item, const QString& valueName);
   void ShowMessage(const QString& text);
