@@ -232,17 +232,27 @@ TEST_F(KeysTest, TheFocusNeverFallsIntoTheBoxesAndIsOnDrawWhenARoundIsReady) {
       {"Return draws nothing", key(Qt::Key_Return), "credit"},
       {"Return collects a lost round: the next starts at once", key(Qt::Key_Return), "DRAW"},
       {"Shift+Tab back to Bet Down", key(Qt::Key_Backtab, Qt::ShiftModifier), "BETDOWN"},
-      {"Return deals from Bet Down, which is disabled", key(Qt::Key_Return), "DRAW"},
+      {"Return deals from Bet Down, which is disabled",
+       deal({"2C", "5D", "9H", "JS", "KC", "3D", "7H", "TC", "QS", "4H"}), "DRAW"},
       {"Return draws", key(Qt::Key_Return), "DRAW"},
       {"Return collects", key(Qt::Key_Return), "DRAW"},
       {"Shift+Tab three times: round to Bet Lock", [this] {
          for (int i = 0; i < 3; ++i) Press(Qt::Key_Backtab, Qt::ShiftModifier);
        }, "CheckBox1"},
-      {"Return deals from Bet Lock, which is disabled", key(Qt::Key_Return), "DRAW"},
+      {"Return deals from Bet Lock, which is disabled",
+       deal({"2C", "5D", "9H", "JS", "KC", "3D", "7H", "TC", "QS", "4H"}), "DRAW"},
       {"Ctrl+N in the round: Draw was never disabled", key(Qt::Key_N, Qt::ControlModifier), "DRAW"},
-      {"Return deals", key(Qt::Key_Return), "DRAW"},
+      {"Return deals", deal({"2C", "5D", "9H", "JS", "KC", "3D", "7H", "TC", "QS", "4H"}), "DRAW"},
       {"Return draws", key(Qt::Key_Return), "DRAW"},
       {"Space on Draw collects", key(Qt::Key_Space), "DRAW"},
+      {"Space deals two pairs", [this] {
+         cards.Then(Cards({"2S", "2H", "9C", "9D", "JC", "5S"}));
+         Press(Qt::Key_Space);
+       }, "DRAW"},
+      {"1 to 4 hold them, Space draws and collects: the count-up", [this] {
+         for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_Space, Qt::Key_Space}) Press(k);
+       }, "table"},
+      {"Ctrl+N during the count-up: Draw enabled again", key(Qt::Key_N, Qt::ControlModifier), "DRAW"},
   };
   for (const FocusStep& step : steps) {
     SCOPED_TRACE(step.what);

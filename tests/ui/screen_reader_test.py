@@ -86,6 +86,11 @@ def main(s):
         check(False, "no hand in 30 deals")
     s.screenshot("screen-reader-deal")
 
+    # GAME > NewGame by its key, in the round: the table of a new game, Draw still focused.
+    s.key("ctrl+n")
+    s.wait_for(lambda: s.cards() == [FACE_DOWN] * 5 and s.value("Credit") == "49", "a new game after Ctrl+N")
+    check(s.focused() == ("push button", "Draw"), "Draw has the focus in the new game")
+
 
 if __name__ == "__main__":
     run(main)
