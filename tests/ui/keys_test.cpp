@@ -239,8 +239,7 @@ TEST_F(KeysTest, TheFocusNeverFallsIntoTheBoxesAndIsOnDrawWhenARoundIsReady) {
       {"Shift+Tab three times: round to Bet Lock", [this] {
          for (int i = 0; i < 3; ++i) Press(Qt::Key_Backtab, Qt::ShiftModifier);
        }, "CheckBox1"},
-      {"Return deals from Bet Lock, which is disabled",
-       deal({"2C", "5D", "9H", "JS", "KC", "3D", "7H", "TC", "QS", "4H"}), "DRAW"},
+      {"Return deals from Bet Lock, which is disabled", deal({"2C", "5D", "9H", "JS", "KC"}), "DRAW"},
       {"Ctrl+N in the round: Draw was never disabled", key(Qt::Key_N, Qt::ControlModifier), "DRAW"},
       {"Return deals", deal({"2C", "5D", "9H", "JS", "KC", "3D", "7H", "TC", "QS", "4H"}), "DRAW"},
       {"Return draws", key(Qt::Key_Return), "DRAW"},
