@@ -7,8 +7,10 @@ import re
 from desktop_session import FACE_DOWN, check, rank_of, run
 
 ROUNDS = 20
-# Without a win by then, go on; 48 losing rounds still leave a credit, so the game cannot end.
-MOST_ROUNDS = 48
+# Without a win by then, go on (a round ends in a win about once in six: twenty rounds without
+# one happen about once in fifty runs, a hundred about once in 300 million); a New Game by its
+# key before a round that would end the game.
+MOST_ROUNDS = 100
 WIN = re.compile(r"(.+) win = (\d+)")
 
 
@@ -32,6 +34,10 @@ def main(s):
     while round_no < ROUNDS or (count_ups == 0 and round_no < MOST_ROUNDS):
         round_no += 1
         where = "round %d: " % round_no
+        if credit == 0:
+            s.key("ctrl+n")
+            s.wait_for(lambda: s.value("Credit") == "49", where + "a new game")
+            credit = 49
 
         # Deal.
         s.key("Return")
