@@ -444,7 +444,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::UpdateCardName(int position) {
   const auto i = static_cast<std::size_t>(position);
-  PcardArray[i]->setAccessibleName(CardAccessibleName(shownCards_[i], heldShown_[i]));
+  PcardArray[i]->setAccessibleName(CardAccessibleName(shownCards_[i], PcardArray[i]->Held()));
 }
 
 void TForm1::PlaceCard(int position, CardCode code) {
@@ -466,7 +466,7 @@ void TForm1::SetHoldMark(int position, bool held, std::string_view text, std::op
   TextLabel* mark = holdMarks_.at(i);
   mark->SetCaption(FromView(text));
   if (colour) mark->SetTextColour(FromRgb(*colour));
-  heldShown_[i] = held;
+  PcardArray[i]->SetHeld(held);
   mark->setAccessibleName(QStringLiteral("Card %1 %2").arg(position + 1).arg(held ? "held" : "not held"));
   UpdateCardName(position);
 }

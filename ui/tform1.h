@@ -144,6 +144,5 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   QWidget* table_ = nullptr;  // the client area
   std::array<drawlet::ui::TextLabel*, drawlet::kHandSize> holdMarks_{};
   std::array<drawlet::CardCode, drawlet::kHandSize> shownCards_{};  // 0: the back
-  std::array<bool, drawlet::kHandSize> heldShown_{};                 // the mark says held
   bool placed_ = false;
 };

@@ -90,7 +90,7 @@ class Session:
         import pyatspi  # noqa: F811
         pyatspi.Registry.registerEventListener(
             self._event, "object:property-change:accessible-name", "object:state-changed:focused",
-            "object:state-changed:enabled")
+            "object:state-changed:enabled", "object:state-changed:checked")
         self.process = subprocess.Popen([self.program], env=self.env)
         self.frame = self.wait_for(self._find_frame, "the window in the accessibility tree", 20)
         # The keyboard goes to the window: without a window manager nothing else gives it the
@@ -186,6 +186,10 @@ class Session:
 
     def cards(self):
         return [a.name for a in self.all("image") if a.name != "Emblem"]
+
+    def held(self):
+        """The cards' held state, as their checked state."""
+        return [a.getState().contains(pyatspi.STATE_CHECKED) for a in self.all("image") if a.name != "Emblem"]
 
     def hold_marks(self):
         return [a.name for a in self.all("label", r"Card \d (not )?held")]

@@ -1,6 +1,7 @@
 // The table from the keyboard: every key does what the mouse does, from whatever control has
 // the focus, only while its control is enabled; and the focus never falls into the credit or
 // bet box, and is on Draw whenever a round is ready to be dealt.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -297,6 +298,41 @@ TEST_F(KeysTest, AtGameOverTheFocusStaysOnTheTableAndNewGameGivesItToDraw) {
   EXPECT_EQ(f.credit->text(), QStringLiteral("49"));
   Press(Qt::Key_Space);
   EXPECT_EQ(State().RoundPhase, AwaitDraw);
+}
+
+// To a screen reader a card is checked exactly while its mark shows HOLD, also where the mark
+// and the hold flag part ways (the backs of a new round, a HOLD kept through the deal).
+TEST_F(KeysTest, ACardReadsCheckedExactlyWhileItsMarkShowsHold) {
+  TForm1& f = OpenActive();
+  auto expectChecked = [&](std::array<bool, kHandSize> expected, const char* when) {
+    SCOPED_TRACE(when);
+    for (int i = 0; i < kHandSize; ++i) {
+      QAccessibleInterface* card = QAccessible::queryAccessibleInterface(f.PcardArray[i]);
+      ASSERT_NE(card, nullptr);
+      EXPECT_EQ(card->state().checked, expected[i]) << "card " << i + 1;
+      EXPECT_EQ(card->state().checked, f.findChild<QLabel*>(QStringLiteral("Hold%1").arg(i))->text() == "HOLD");
+    }
+  };
+  expectChecked({}, "at start");
+  cards.Then(Cards({"2C", "5D", "9H", "JS", "KC", "3D", "7H", "TC"}));
+  Press(Qt::Key_Return);
+  Press(Qt::Key_1);
+  Press(Qt::Key_2);
+  expectChecked({true, true, false, false, false}, "two held");
+  Press(Qt::Key_Return);
+  Press(Qt::Key_Return);  // a lost round: the backs show no mark, the flags stay set
+  expectChecked({}, "the next round's backs");
+  Press(Qt::Key_3);
+  expectChecked({false, false, true, false, false}, "the third held before the deal");
+  Press(Qt::Key_Return);  // the deal clears its flag, the mark keeps showing HOLD
+  EXPECT_EQ(State().HoldFlags[2], 0);
+  expectChecked({false, false, true, false, false}, "after the deal");
+  // Its Toggle action is a press.
+  QAccessibleInterface* fifth = QAccessible::queryAccessibleInterface(f.pcard5);
+  ASSERT_NE(fifth->actionInterface(), nullptr);
+  fifth->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(State().HoldFlags[4], 1);
+  expectChecked({false, false, true, false, true}, "the fifth toggled by its action");
 }
 
 }  // namespace

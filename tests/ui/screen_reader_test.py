@@ -52,14 +52,28 @@ def main(s):
     check(s.result() == "No result", "an empty result line reads No result")
     check(s.focused() == ("push button", "Bet Up"), "Bet Up has the focus")
 
+    check(s.held() == [False] * 5, "no card checked")
+
     # A key press on 1: the first card reads held, and the screen reader is told.
     s.events.clear()
     s.key("1")
     s.wait_for(lambda: s.cards()[0] == FACE_DOWN + ", held", "the first card to read held")
+    check(s.held() == [True, False, False, False, False], "the first card checked: %s" % s.held())
     check(s.hold_marks()[0] == "Card 1 held", "its mark reads held")
-    s.wait_for(lambda: announced(s, "image", FACE_DOWN + ", held"), "the change of the card announced")
+    s.wait_for(lambda: announced(s, "image", FACE_DOWN + ", held"), "the change of the card's name announced")
+    s.wait_for(lambda: ("object:state-changed:checked", "image", FACE_DOWN + ", held", 1) in s.events,
+               "the change of its held state announced")
     s.key("1")
-    s.wait_for(lambda: s.cards()[0] == FACE_DOWN, "the first card released")
+    s.wait_for(lambda: s.cards()[0] == FACE_DOWN and s.held() == [False] * 5, "the first card released")
+
+    # A card's own action, as a screen reader offers it, is a press on the card.
+    second = [a for a in s.all("image") if a.name != "Emblem"][1]
+    action = second.queryAction()
+    check([action.getName(i) for i in range(action.nActions)] == ["Toggle"], "a card's action is Toggle")
+    action.doAction(0)
+    s.wait_for(lambda: s.held()[1] and s.hold_marks()[1] == "Card 2 held", "Toggle to hold the second card")
+    action.doAction(0)
+    s.wait_for(lambda: not s.held()[1], "Toggle again to release it")
 
     # The stake, from the keyboard: the Bet value and the pay rows read the new stake.
     s.key("plus")
