@@ -30,7 +30,8 @@ class WindowTest : public ::testing::Test {
   }
 
   SettingsFolder settings;
-  ScriptedCards cards{{}, 2024};  // after the scripted cards, a seed of the window tests' own
+  static constexpr std::uint32_t kCardSeed = 2024;  // after the scripted cards: the window tests' own
+  ScriptedCards cards{{}, kCardSeed};
   std::unique_ptr<TForm1> form;
   int beeps = 0;
 };
