@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything (installing what it needs) and runs every test.
+# Builds everything (installing what it needs) and runs every test, twice: in build/test
+# (RelWithDebInfo), then in build/asan, the same sources built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any finding fails the test that made it.
+#   DRAWLET_SANITIZERS=off scripts/test.sh ...   the first tree only, for a quick run
+# Extra arguments go to both ctest runs (for example -R Hand).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 ensure_packages "${DRAWLET_BUILD_PACKAGES[@]}" "${DRAWLET_TEST_PACKAGES[@]}"
+jobs=$(nproc)
+
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test -j"$(nproc)"
-cd build/test
-ctest --output-on-failure -j"$(nproc)" "$@"
+cmake --build build/test -j"$jobs"
+# The default bound of a test that sets none of its own.
+(cd build/test && ctest --output-on-failure -j"$jobs" --timeout 600 "$@")
+
+[ "${DRAWLET_SANITIZERS:-on}" = off ] && exit 0
+echo "== The same tests with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan)"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAWLET_SANITIZE=ON -DDRAWLET_BUILD_BENCH=OFF >/dev/null
+cmake --build build/asan -j"$jobs"
+# Leaks are reported at exit and fail the test; tests/lsan.supp names the ones inside Qt
+# that a bare Qt program shows as well.
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1"
+# The exhaustive tests run several times slower here: a wider default bound.
+(cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 1800 "$@")
