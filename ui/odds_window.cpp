@@ -191,8 +191,13 @@ void OddsWindow::StartBackground() {
 #endif
     odds::SharedTables();
     post([](OddsWindow* w) { w->OnTablesReady(); });
-    const odds::TableReturn result =
-        odds::AnalyseTable(GamePayTable(), 0, [shared](double done) { shared->progress.store(done); });
+    // Worked out once a run: the pay table never changes.
+    static std::mutex once;
+    static std::optional<odds::TableReturn> known;
+    std::unique_lock lock(once);
+    if (!known) known = odds::AnalyseTable(GamePayTable(), 0, [shared](double done) { shared->progress.store(done); });
+    const odds::TableReturn result = *known;
+    lock.unlock();
     post([result](OddsWindow* w) { w->OnTableReturn(result); });
   });
 }
