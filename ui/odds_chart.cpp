@@ -10,7 +10,7 @@ namespace drawlet::ui {
 
 namespace {
 
-constexpr int kRowHeight = 16, kLegendHeight = 18, kNameWidth = 130, kNumberWidth = 92;
+constexpr int kRowHeight = 14, kLegendHeight = 16, kNameWidth = 130, kNumberWidth = 92;
 const QColor kGotColour(0x1F, 0x6F, 0xC0);
 const QColor kExpectedColour(0xA8, 0xA8, 0xA8);
 
@@ -58,10 +58,10 @@ void HandChart::paintEvent(QPaintEvent*) {
   p.setFont(small);
 
   // The legend.
-  p.fillRect(QRect(kNameWidth, 4, 10, 10), kGotColour);
+  p.fillRect(QRect(kNameWidth, 3, 10, 10), kGotColour);
   p.setPen(ink);
   p.drawText(QRect(kNameWidth + 14, 0, 60, kLegendHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("you got"));
-  p.fillRect(QRect(kNameWidth + 76, 4, 10, 10), kExpectedColour);
+  p.fillRect(QRect(kNameWidth + 76, 3, 10, 10), kExpectedColour);
   p.drawText(QRect(kNameWidth + 90, 0, 140, kLegendHeight), Qt::AlignVCenter | Qt::AlignLeft,
              QStringLiteral("best play expects"));
 
@@ -80,8 +80,8 @@ void HandChart::paintEvent(QPaintEvent*) {
     p.drawText(QRect(0, top, kNameWidth - 4, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft, HandLabel(code));
     // A bar of at least one pixel wherever the count is not zero.
     auto length = [&](double v) { return v <= 0 ? 0 : std::max(1, static_cast<int>(v / most * barWidth + 0.5)); };
-    p.fillRect(QRect(kNameWidth, top + 2, length(got_[c]), 6), kGotColour);
-    if (expected_) p.fillRect(QRect(kNameWidth, top + 8, length((*expected_)[c]), 6), kExpectedColour);
+    p.fillRect(QRect(kNameWidth, top + 1, length(got_[c]), 6), kGotColour);
+    if (expected_) p.fillRect(QRect(kNameWidth, top + 7, length((*expected_)[c]), 6), kExpectedColour);
     const QString numbers = expected_ ? QStringLiteral("%1 / %2").arg(got_[c]).arg(QString::number((*expected_)[c], 'f', 1))
                                       : QString::number(got_[c]);
     p.drawText(QRect(width() - kNumberWidth, top, kNumberWidth - 2, kRowHeight), Qt::AlignVCenter | Qt::AlignRight, numbers);

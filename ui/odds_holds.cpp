@@ -10,7 +10,7 @@ namespace drawlet::ui {
 
 namespace {
 
-constexpr int kRowHeight = 24;
+constexpr int kRowHeight = 22;
 constexpr int kRankWidth = 34;
 constexpr int kMiniWidth = 26, kMiniHeight = 20, kMiniGap = 3;
 

@@ -2,7 +2,7 @@
 #include "odds_window.h"
 
 #include <QAccessible>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,7 +81,7 @@ OddsWindow::OddsWindow(TForm1& form)
   layout->setSpacing(4);
 
   layout->addWidget(Heading(QStringLiteral("This hand"), this));
-  handLine_ = AddLine("handLine");
+  handLine_ = AddLines("handLine");
   layout->addWidget(handLine_);
 
   model_ = new HoldsModel(this);
@@ -103,12 +103,12 @@ OddsWindow::OddsWindow(TForm1& form)
     holdsView_->setMinimumWidth(row.width() + frame + 20);
   }
   layout->addWidget(holdsView_, 1);
-  verdictLine_ = AddLine("verdictLine");
+  verdictLine_ = AddLines("verdictLine");
   layout->addWidget(verdictLine_);
 
   layout->addSpacing(6);
   layout->addWidget(Heading(QStringLiteral("This table"), this));
-  tableLine_ = AddLine("tableLine");
+  tableLine_ = AddLines("tableLine");
   layout->addWidget(tableLine_);
 
   layout->addSpacing(6);
@@ -122,25 +122,28 @@ OddsWindow::OddsWindow(TForm1& form)
   sessionHead->addWidget(reset_);
   layout->addLayout(sessionHead);
 
-  auto* figures = new QFormLayout;
+  // Two figures a row, the credits given away across the last.
+  auto* figures = new QGridLayout;
   figures->setVerticalSpacing(1);
-  figures->setLabelAlignment(Qt::AlignLeft);
-  auto figure = [&](const char* name, const QString& caption) {
+  figures->setHorizontalSpacing(8);
+  figures->setColumnStretch(1, 1);
+  figures->setColumnStretch(3, 1);
+  auto figure = [&](const char* name, const QString& caption, const QString& fullName, int row, int column, int span) {
     QLabel* value = AddLine(name);
-    value->setWordWrap(false);
+    value->setAccessibleName(fullName);
     auto* label = new QLabel(caption, this);
     label->setBuddy(value);
-    value->setAccessibleName(caption);
-    figures->addRow(label, value);
+    figures->addWidget(label, row, column);
+    figures->addWidget(value, row, column + 1, 1, span);
     return value;
   };
-  rounds_ = figure("rounds", QStringLiteral("Rounds played"));
-  staked_ = figure("staked", QStringLiteral("Credits staked"));
-  won_ = figure("won", QStringLiteral("Credits won"));
-  actual_ = figure("actualReturn", QStringLiteral("Actual return"));
-  chosenReturn_ = figure("chosenReturn", QStringLiteral("Expected return of your holds"));
-  bestReturn_ = figure("bestReturn", QStringLiteral("Best-play return"));
-  givenAway_ = figure("givenAway", QStringLiteral("Given away by other holds"));
+  rounds_ = figure("rounds", QStringLiteral("Rounds"), QStringLiteral("Rounds played"), 0, 0, 1);
+  staked_ = figure("staked", QStringLiteral("Staked"), QStringLiteral("Credits staked"), 0, 2, 1);
+  won_ = figure("won", QStringLiteral("Won"), QStringLiteral("Credits won"), 1, 0, 1);
+  actual_ = figure("actualReturn", QStringLiteral("Returned"), QStringLiteral("Actual return"), 1, 2, 1);
+  chosenReturn_ = figure("chosenReturn", QStringLiteral("Your holds"), QStringLiteral("Expected return of your holds"), 2, 0, 1);
+  bestReturn_ = figure("bestReturn", QStringLiteral("Best play"), QStringLiteral("Best-play return on these hands"), 2, 2, 1);
+  givenAway_ = figure("givenAway", QStringLiteral("Given away"), QStringLiteral("Given away by holds that were not the best"), 3, 0, 3);
   layout->addLayout(figures);
 
   chart_ = new HandChart(this);
@@ -166,8 +169,16 @@ OddsWindow::~OddsWindow() {
 QLabel* OddsWindow::AddLine(const char* name) {
   auto* label = new QLabel(this);
   label->setObjectName(QLatin1String(name));
-  label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLabel* OddsWindow::AddLines(const char* name) {
+  // Two lines, always: the window keeps its size as the texts change.
+  QLabel* label = AddLine(name);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setFixedHeight(2 * label->fontMetrics().lineSpacing() + 2);
   return label;
 }
 
@@ -351,8 +362,6 @@ void OddsWindow::PlaceBesideTable() {
   const QSize margins = form_.frameGeometry().size() - form_.geometry().size();
   QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(table.topLeft(), table.size() * 3);
-  const QSize frame = size() + margins;
-  if (frame.height() > area.height()) resize(width(), std::max(minimumSizeHint().height(), area.height() - margins.height()));
   move(PlaceBeside(table, size() + margins, area));
 }
 

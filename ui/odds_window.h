@@ -74,6 +74,7 @@ class OddsWindow : public QWidget {
   };
 
   QLabel* AddLine(const char* name);
+  QLabel* AddLines(const char* name);
   void StartBackground();
   const odds::Tables* EngineTables() const;
   const RankedHolds& Analysed(std::span<const CardCode, kHandSize> hand);

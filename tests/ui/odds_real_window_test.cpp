@@ -62,16 +62,20 @@ class Desktop {
     }
   }
 
-  // A short X tool run to its end; its output, or a null string when it failed.
-  QString Run(const QString& tool, const QStringList& args) {
+  // A short X tool run to its end: its output, and whether it ended well.
+  QString Run(const QString& tool, const QStringList& args, bool* ok = nullptr) {
     QProcess p;
     p.setProcessEnvironment(env_);
     p.start(tool, args);
-    if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-      p.kill();
-      return {};
-    }
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    const bool ended = p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ended) p.kill();
+    if (ok) *ok = ended;
+    return ended ? QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed() : QString();
+  }
+  bool Ok(const QString& tool, const QStringList& args) {
+    bool ok = false;
+    Run(tool, args, &ok);
+    return ok;
   }
   QString Window(const QString& title) {
     return Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
@@ -92,11 +96,10 @@ class Desktop {
     return r;
   }
   bool Click(QPoint at) {
-    return !Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                                            QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")})
-                .isNull();
+    return Ok(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
   }
-  bool Key(const QString& keys) { return !Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}).isNull(); }
+  bool Key(const QString& keys) { return Ok(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
   QImage Screen() {
     const QString file = home_.path() + QStringLiteral("/screen.png");
     QFile::remove(file);
@@ -137,7 +140,9 @@ TEST(OddsRealWindow, CtrlOOpensItBesideTheTableAndItFollowsTheHand) {
   const QRect beside = desk.Geometry(odds);
   EXPECT_FALSE(beside.intersects(QRect(client, QSize(kClientWidth, kClientHeight))));
   EXPECT_GE(beside.left(), frame.right()) << "not to the right of the table";
-  EXPECT_EQ(beside.top(), frame.top());
+  // Level with the table, or moved up just enough to stay on the 900 px screen.
+  EXPECT_TRUE(beside.top() == frame.top() || (beside.top() < frame.top() && beside.bottom() == 899))
+      << beside.top() << " " << beside.bottom();
   EXPECT_EQ(desk.Geometry(table), frame) << "the table window moved or changed size";
 
   // Deal, then hold the first two cards.
