@@ -144,6 +144,7 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   void StoreOption(QAction* item, const QString& valueName);
   void ShowMessage(const QString& text);
   void UpdateCardName(int position);
+  void Play(void (drawlet::Game::*entry)());  // a game entry, then gameChanged()
 
   drawlet::Game game_;
   drawlet::ui::ImageStore images_;
