@@ -1,6 +1,6 @@
 // The real program with its Odds window on an X server of its own (Xvfb): Ctrl+O opens the
-// window titled "Odds" beside the table, clear of its client area; a deal and two holds show
-// in it. The screenshot of both windows is kept for a person to look at.
+// window titled "Odds" beside the table, clear of its client area; a deal, two holds and the
+// draw show in it. Screenshots of both windows are kept for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -152,15 +152,24 @@ TEST(OddsRealWindow, CtrlOOpensItBesideTheTableAndItFollowsTheHand) {
   ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
   ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
   // Kept once it has settled: the same picture twice in a row, the table's figures in.
-  QImage last;
-  Within(60000, [&] {
-    const QImage now = desk.Screen();
-    const bool same = now == last;
-    last = now;
-    return same;
-  });
+  auto settled = [&] {
+    QImage last;
+    Within(60000, [&] {
+      const QImage now = desk.Screen();
+      const bool same = now == last;
+      last = now;
+      return same;
+    });
+    return last.copy(frame.united(beside));
+  };
   QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
-  ASSERT_TRUE(last.copy(frame.united(beside)).save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-both-windows.png"), "PNG"));
+  const QImage held = settled();
+  ASSERT_TRUE(held.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-1-held.png"), "PNG"));
+
+  // The draw: the window turns to the verdict and counts the round.
+  ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
+  ASSERT_TRUE(Within(10000, [&] { return desk.Screen().copy(frame.united(beside)) != held; }));
+  ASSERT_TRUE(settled().save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-2-drawn.png"), "PNG"));
 }
 
 }  // namespace
