@@ -131,7 +131,9 @@ TEST_F(OddsWindowTest, EqualBestHoldsShareTheirRank) {
   for (int row = 1; row < 32; ++row) {
     const bool same = odds::SameValue(m.Holds().holds[row], m.Holds().holds[row - 1]);
     EXPECT_EQ(ui::RankText(m.Holds(), row) == ui::RankText(m.Holds(), row - 1), same) << row;
-    if (same) EXPECT_TRUE(ui::RankText(m.Holds(), row).endsWith(QLatin1Char('='))) << row;
+    if (same) {
+      EXPECT_TRUE(ui::RankText(m.Holds(), row).endsWith(QLatin1Char('='))) << row;
+    }
   }
 }
 
@@ -281,7 +283,9 @@ TEST_F(OddsWindowTest, OpensBesideTheTableWithoutCoveringItAndClosingItChangesNo
   // Where the placing rule puts it on this screen; clear of the table wherever there is room.
   const QRect area = form->screen()->availableGeometry();
   EXPECT_EQ(w->frameGeometry().topLeft(), ui::PlaceBeside(table, w->frameGeometry().size(), area));
-  if (area.right() - table.right() > w->frameGeometry().width() + 8) EXPECT_FALSE(w->frameGeometry().intersects(client));
+  if (area.right() - table.right() > w->frameGeometry().width() + 8) {
+    EXPECT_FALSE(w->frameGeometry().intersects(client));
+  }
   EXPECT_EQ(form->frameGeometry(), table);
 
   Deal({"TS", "JS", "QS", "KS", "TH"});
