@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -304,6 +305,22 @@ TEST_F(OddsWindowTest, OpensBesideTheTableWithoutCoveringItAndClosingItChangesNo
   EXPECT_EQ(form->oddsWindow(), w);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   EXPECT_EQ(w->Model()->data(w->Model()->index(w->Model()->ChosenRow()), HoldsModel::MaskRole).toInt(), 0b00101);
+}
+
+TEST_F(OddsWindowTest, ClosingTheTableEndsTheProgramWithTheOddsWindowStillOpen) {
+  Open();
+  OddsWindow& w = OpenOdds();
+  ASSERT_TRUE(w.isVisible());
+  bool timedOut = false;
+  QTimer::singleShot(0, form.get(), [&] { form->close(); });
+  QTimer::singleShot(10000, form.get(), [&] {
+    timedOut = true;
+    QCoreApplication::exit(1);
+  });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(timedOut);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->oddsWindow(), &w);  // the table's owner destroys it with the table
 }
 
 TEST(OddsWindowPlace, BesideTheTableOnTheSideWithRoom) {
