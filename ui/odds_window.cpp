@@ -266,10 +266,10 @@ void OddsWindow::ShowHand() {
     const bool best = odds::SameValue(holds.holds[static_cast<std::size_t>(row)], holds.Best());
     const QString rank = RankText(holds, row);
     verdictLine_->setText(
-        best ? QStringLiteral("Your hold %1: rank %2 of 32, %3 credits, %4.")
+        best ? QStringLiteral("You hold %1: rank %2 of 32, %3 credits, %4.")
                    .arg(ShortHoldText(holds.hand, mask), rank, CreditsText(model_->Credits(row)),
                         holds.shared[0] ? QStringLiteral("as good as the best") : QStringLiteral("the best hold"))
-             : QStringLiteral("Your hold %1: rank %2 of 32, %3 credits, gives away %4 against the best.")
+             : QStringLiteral("You hold %1: rank %2 of 32, %3 credits, gives away %4 against the best.")
                    .arg(ShortHoldText(holds.hand, mask), rank, CreditsText(model_->Credits(row)),
                         CreditsText(givenAway)));
   } else if (!rounds.empty()) {
