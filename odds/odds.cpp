@@ -14,6 +14,7 @@
 #include <atomic>
 #include <bit>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -62,6 +63,16 @@ constexpr std::array<std::uint8_t, 52> MakeRanks() {
 }
 constexpr auto kRank = MakeRanks();
 
+// Set bits of a rank set or a hold (under 2^13), by table: the plain x86-64 target has no
+// popcount instruction, and the library call costs more than the rest of a step.
+constexpr std::array<std::uint8_t, 8192> MakeBitCounts() {
+  std::array<std::uint8_t, 8192> b{};
+  for (unsigned m = 1; m < 8192; ++m) b[m] = static_cast<std::uint8_t>(b[m >> 1] + (m & 1u));
+  return b;
+}
+constexpr auto kBitCounts = MakeBitCounts();
+constexpr int Bits(unsigned mask) { return kBitCounts[mask]; }
+
 constexpr std::uint64_t kNibbleLows = 0x1111111111111ULL;  // bit 0 of each rank's nibble
 // Bit 1 of the nibbles of ace, jack, queen and king: set when that rank is paired.
 constexpr std::uint64_t kHighPairBits = (1ULL << 1) | (1ULL << 41) | (1ULL << 45) | (1ULL << 49);
@@ -74,7 +85,7 @@ constexpr bool IsStraight(unsigned mask) { return mask == (mask & (0u - mask)) *
 // The category of five cards that are not all of one suit, from their rank counts (one nibble
 // per rank) and the set of their ranks.
 constexpr Category RankCategory(std::uint64_t nibbles, unsigned mask) {
-  switch (std::popcount(mask)) {
+  switch (Bits(mask)) {
     case 5: return IsStraight(mask) ? Straight : Nothing;
     case 4: return (nibbles & kHighPairBits) ? JacksOrBetter : LowPair;
     case 3: return (nibbles & (nibbles >> 1) & kNibbleLows) ? ThreeOfAKind : TwoPairs;
@@ -125,7 +136,7 @@ void ForEachSubset(unsigned free, int need, unsigned chosen, F&& f) {
     f(chosen);
     return;
   }
-  while (std::popcount(free) >= need) {
+  while (Bits(free) >= need) {
     const unsigned low = free & (0u - free);
     free ^= low;
     ForEachSubset(free, need - 1, chosen | low, f);
@@ -213,7 +224,7 @@ Counts CompletionCounts(const int* x, int k) {
   const int need = 5 - k;
   AddRankCompletions(0, need, nibbles, mask, 1, avail, out);
   // The completions within X's one suit (any suit when X is empty) are flushes.
-  if (suited && std::popcount(mask) == k) {
+  if (suited && Bits(mask) == k) {
     const std::int32_t suits = k == 0 ? 4 : 1;
     ForEachSubset(kAllRanks & ~mask, need, 0u, [&](unsigned more) {
       const unsigned all = mask | more;
@@ -230,7 +241,7 @@ std::vector<DealClass> DealClasses() {
   // order, and stands for 4! / (product of the factorials of its repeated rank sets) deals.
   std::vector<std::vector<unsigned>> bySize(6);
   for (unsigned m = 0; m <= kAllRanks; ++m) {
-    if (std::popcount(m) <= 5) bySize[std::popcount(m)].push_back(m);
+    if (Bits(m) <= 5) bySize[Bits(m)].push_back(m);
   }
   std::vector<DealClass> classes;
   classes.reserve(134459);
@@ -328,7 +339,7 @@ void SubsetRanks(const int* sorted, std::array<std::uint32_t, 32>& rank) {
   rank[0] = 0;
   for (unsigned m = 1; m < 32; ++m) {
     const int top = 31 - std::countl_zero(m);
-    rank[m] = rank[m & ~(1u << top)] + kBinom[sorted[top]][std::popcount(m)];
+    rank[m] = rank[m & ~(1u << top)] + kBinom[sorted[top]][Bits(m)];
   }
 }
 
@@ -344,32 +355,58 @@ void Moebius(T* v, int lanes) {
   }
 }
 
+// The same over all the lanes of 32 count rows, four lanes to a vector add.
+void MoebiusCounts(std::array<Counts, 32>& v) {
+  typedef std::int32_t Quad __attribute__((vector_size(16)));
+  static_assert(kLanes % 4 == 0);
+  constexpr int kQuads = kLanes / 4;
+  Quad w[32][kQuads];
+  std::memcpy(w, v.data(), sizeof w);
+  for (unsigned bit = 1; bit < 32; bit <<= 1) {
+    for (unsigned m = 0; m < 32; ++m) {
+      if (m & bit) continue;
+      for (int q = 0; q < kQuads; ++q) w[m][q] -= w[m | bit][q];
+    }
+  }
+  std::memcpy(v.data(), w, sizeof w);
+}
+
+// Orders the 32 holds by one key each, larger first: the value times kLcm, then more cards kept,
+// then the lower mask, packed below it in eight bits.
+template <typename Key>
+std::array<HoldValue, 32> Order(const std::array<Counts, 32>& v, const std::array<std::int64_t, 32>& sums) {
+  std::array<Key, 32> keys;
+  for (unsigned m = 0; m < 32; ++m) {
+    const int drawn = 5 - Bits(m);
+    keys[m] = static_cast<Key>(static_cast<Key>(sums[m]) * kLcmPerDraw[drawn] * 256 + (255 - ((drawn << 5) | m)));
+  }
+  std::sort(keys.begin(), keys.end(), [](Key a, Key b) { return a > b; });
+  std::array<HoldValue, 32> holds;
+  for (int i = 0; i < 32; ++i) {
+    // The low byte holds 255 - (drawn * 32 + mask) (a negative key's remainder needs care).
+    const int low = static_cast<int>(((keys[i] % 256) + 256) % 256);
+    const unsigned m = static_cast<unsigned>(255 - low) & 31u;
+    HoldValue& h = holds[i];
+    h.mask = static_cast<std::uint8_t>(m);
+    h.drawn = 5 - Bits(m);
+    h.draws = kBinom[kUnseen][h.drawn];
+    for (int c = 0; c < kCategories; ++c) h.counts[c] = static_cast<std::uint64_t>(v[m][c]);
+    h.payoutSum = sums[m];
+  }
+  return holds;
+}
+
 // The 32 holds from the 32 completion counts (by hold mask, already transformed), best first.
 std::array<HoldValue, 32> Finish(const std::array<Counts, 32>& v, const PayTable& table) {
-  std::array<HoldValue, 32> holds;
-  std::array<i128, 32> order;
+  std::array<std::int64_t, 32> sums;
   for (unsigned m = 0; m < 32; ++m) {
-    HoldValue& h = holds[m];
-    h.mask = static_cast<std::uint8_t>(m);
-    h.drawn = 5 - std::popcount(m);
-    h.draws = kBinom[kUnseen][h.drawn];
     std::int64_t sum = 0;
-    for (int c = 0; c < kCategories; ++c) {
-      h.counts[c] = static_cast<std::uint64_t>(v[m][c]);
-      sum += static_cast<std::int64_t>(v[m][c]) * table.pays[c];
-    }
-    h.payoutSum = sum;
-    // The value over kLcm, then more cards kept, then the lower mask: one key, larger is better.
-    order[m] = (static_cast<i128>(sum) * kLcmPerDraw[h.drawn]) * 256 + (255 - ((h.drawn << 5) | m));
+    for (int c = 0; c < kCategories; ++c) sum += static_cast<std::int64_t>(v[m][c]) * table.pays[c];
+    sums[m] = sum;
   }
-  std::sort(order.begin(), order.end(), [](i128 a, i128 b) { return a > b; });
-  std::array<HoldValue, 32> sorted;
-  for (int i = 0; i < 32; ++i) {
-    // The low byte holds 255 - (drawn * 32 + mask); a negative key's remainder needs care.
-    const int low = static_cast<int>(((order[i] % 256) + 256) % 256);
-    sorted[i] = holds[(255 - low) & 31];
-  }
-  return sorted;
+  // Payouts up to kMaxPayout keep every key below 2^61: 64 bits will do.
+  const bool small = std::all_of(table.pays.begin(), table.pays.end(), [](std::int64_t p) { return p >= 0 && p <= kMaxPayout; });
+  return small ? Order<std::int64_t>(v, sums) : Order<i128>(v, sums);
 }
 
 }  // namespace
@@ -526,44 +563,52 @@ std::array<HoldValue, 32> AnalyseHand(std::span<const CardCode, 5> hand, const P
       std::swap(order[j - 1], order[j]);
     }
   }
+  // Each subset's colex rank, and the same subset by hand position, by subset of sorted positions.
   std::array<std::uint32_t, 32> rank;
-  SubsetRanks(sorted, rank);
+  std::array<std::uint8_t, 32> byPosition;
+  rank[0] = 0;
+  byPosition[0] = 0;
+  for (unsigned sm = 1; sm < 32; ++sm) {
+    const int top = 31 - std::countl_zero(sm);
+    const unsigned rest = sm & ~(1u << top);
+    rank[sm] = rank[rest] + kBinom[sorted[top]][Bits(sm)];
+    byPosition[sm] = static_cast<std::uint8_t>(byPosition[rest] | (1u << order[top]));
+  }
 
-  alignas(64) std::array<Counts, 32> v;
-  const SmallCounts& small = Small();
-  for (unsigned sm = 0; sm < 32; ++sm) {
-    unsigned m = 0;  // the same subset by hand position
-    int x[5];
-    int k = 0;
-    for (int i = 0; i < 5; ++i) {
-      if (sm >> i & 1u) {
-        m |= 1u << order[i];
-        x[k++] = sorted[i];
-      }
-    }
-    Counts& out = v[m];
-    switch (k) {
-      case 0: out = small.none; break;
-      case 1: out = small.byRank[kRank[x[0]]]; break;
-      case 5:
-        out = Counts{};
-        out[ClassifyIndices(x)] = 1;
-        break;
-      default:
-        if (tables == nullptr) {
-          out = detail::CompletionCounts(x, k);
-        } else if (k == 4) {
-          const auto& row = tables->four[rank[sm]];
-          for (int i = 0; i < kLanes; ++i) out[i] = row[i];
-        } else if (k == 3) {
-          const auto& row = tables->three[rank[sm]];
-          for (int i = 0; i < kLanes; ++i) out[i] = row[i];
-        } else {
-          out = tables->two[rank[sm]];
-        }
+  if (tables != nullptr) {
+    // The rows of three and four cards are far apart in a few megabytes: ask for them all first.
+    for (unsigned sm = 7; sm < 31; ++sm) {
+      if (Bits(sm) == 4) __builtin_prefetch(&tables->four[rank[sm]]);
+      else if (Bits(sm) == 3) __builtin_prefetch(&tables->three[rank[sm]]);
     }
   }
-  Moebius(v[0].data(), kLanes);
+  alignas(64) std::array<Counts, 32> v;
+  const SmallCounts& small = Small();
+  v[0] = small.none;
+  for (unsigned sm = 1; sm < 32; ++sm) {
+    Counts& out = v[byPosition[sm]];
+    const int k = Bits(sm);
+    if (k == 1) {
+      out = small.byRank[kRank[sorted[std::countr_zero(sm)]]];
+    } else if (k == 5) {
+      out = Counts{};
+      out[ClassifyIndices(sorted)] = 1;
+    } else if (tables == nullptr) {
+      int x[4];
+      int n = 0;
+      for (unsigned bits = sm; bits; bits &= bits - 1) x[n++] = sorted[std::countr_zero(bits)];
+      out = detail::CompletionCounts(x, k);
+    } else if (k == 4) {
+      const auto& row = tables->four[rank[sm]];
+      for (int i = 0; i < kLanes; ++i) out[i] = row[i];
+    } else if (k == 3) {
+      const auto& row = tables->three[rank[sm]];
+      for (int i = 0; i < kLanes; ++i) out[i] = row[i];
+    } else {
+      out = tables->two[rank[sm]];
+    }
+  }
+  MoebiusCounts(v);
   return Finish(v, table);
 }
 
@@ -645,7 +690,7 @@ TableReturn AnalyseTable(const PayTable& table, const Tables& tables, int thread
       std::int64_t f[32];
       f[0] = pay0;
       for (unsigned m = 1; m < 31; ++m) {
-        switch (std::popcount(m)) {
+        switch (Bits(m)) {
           case 1: f[m] = pay1[kRank[cards[std::countr_zero(m)]]]; break;
           case 2: f[m] = pay2[rank[m]]; break;
           case 3: f[m] = pay3[rank[m]]; break;
@@ -659,8 +704,8 @@ TableReturn AnalyseTable(const PayTable& table, const Tables& tables, int thread
       unsigned best = 31;
       i128 bestKey = static_cast<i128>(f[31]) * kLcmPerDraw[0];
       for (int m = 30; m >= 0; --m) {
-        const i128 key = static_cast<i128>(f[m]) * kLcmPerDraw[5 - std::popcount(static_cast<unsigned>(m))];
-        const int keptM = std::popcount(static_cast<unsigned>(m)), keptB = std::popcount(best);
+        const i128 key = static_cast<i128>(f[m]) * kLcmPerDraw[5 - Bits(static_cast<unsigned>(m))];
+        const int keptM = Bits(static_cast<unsigned>(m)), keptB = Bits(best);
         if (key > bestKey || (key == bestKey && (keptM > keptB || (keptM == keptB && static_cast<unsigned>(m) < best)))) {
           best = static_cast<unsigned>(m);
           bestKey = key;
@@ -672,8 +717,8 @@ TableReturn AnalyseTable(const PayTable& table, const Tables& tables, int thread
       const unsigned away = 31u & ~best;
       for (unsigned s = away;; s = (s - 1) & away) {
         const unsigned t = best | s;
-        const std::int64_t sign = (std::popcount(s) & 1) ? -1 : 1;
-        switch (std::popcount(t)) {
+        const std::int64_t sign = (Bits(s) & 1) ? -1 : 1;
+        switch (Bits(t)) {
           case 0: for (int c = 0; c < kLanes; ++c) counts[c] += sign * small.none[c]; break;
           case 1: {
             const auto& row = small.byRank[kRank[cards[std::countr_zero(t)]]];
@@ -687,7 +732,7 @@ TableReturn AnalyseTable(const PayTable& table, const Tables& tables, int thread
         }
         if (s == 0) break;
       }
-      const std::int64_t scale = kLcmPerDraw[5 - std::popcount(best)] * d.weight;
+      const std::int64_t scale = kLcmPerDraw[5 - Bits(best)] * d.weight;
       for (int c = 0; c < kCategories; ++c) sums.cats[c] += counts[c] * scale;
     }
     {
