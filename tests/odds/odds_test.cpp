@@ -146,6 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+TEST(TableReturns, JacksNineSixFinalHandsAreThePublishedOnes) {
+  const TableReturn r = AnalyseTable(*Preset("jacks-9-6"));
+  // Probabilities under best play as published to six places; the two lowest rows together.
+  const std::pair<Category, double> published[] = {
+      {RoyalFlush, 0.000025},   {StraightFlush, 0.000109}, {FourOfAKind, 0.002363}, {FullHouse, 0.011512},
+      {Flush, 0.011015},        {Straight, 0.011229},      {ThreeOfAKind, 0.074449}, {TwoPairs, 0.129279},
+      {JacksOrBetter, 0.214585},
+  };
+  for (const auto& [c, p] : published) EXPECT_NEAR(r.CategoryProbability(c), p, 6e-7) << CategoryName(c);
+  EXPECT_NEAR(r.CategoryProbability(LowPair) + r.CategoryProbability(Nothing), 0.545435, 6e-7);
+}
+
 TEST(TableReturns, ReportProgressUpToOne) {
   std::atomic<int> calls{0};
   std::atomic<double> last{0};
