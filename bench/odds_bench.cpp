@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "odds.h"
+#include "odds_detail.h"
 
 namespace {
 
@@ -48,37 +49,43 @@ void BM_WholeTableTablesBuilt(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeTableTablesBuilt)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One hand per iteration, cycling through `count` deals.
+template <typename Analyse>
+void OneHandEach(benchmark::State& state, int count, Analyse analyse) {
+  const auto deals = SomeDeals(count);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(analyse(deals[i]));
+    i = (i + 1) % deals.size();
+  }
+}
+
 void BM_OneHandWithTables(benchmark::State& state) {
   const PayTable table = *Preset("jacks-9-6");
   const Tables& tables = SharedTables();
-  const auto deals = SomeDeals(4096);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(AnalyseHand(deals[i], table, &tables));
-    i = (i + 1) % deals.size();
-  }
+  OneHandEach(state, 4096, [&](const auto& deal) { return AnalyseHand(deal, table, &tables); });
 }
 BENCHMARK(BM_OneHandWithTables)->Unit(benchmark::kMicrosecond);
 
 void BM_OneHandFromNothing(benchmark::State& state) {
   const PayTable table = *Preset("jacks-9-6");
-  const auto deals = SomeDeals(256);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(AnalyseHand(deals[i], table));
-    i = (i + 1) % deals.size();
-  }
+  OneHandEach(state, 256, [&](const auto& deal) { return AnalyseHand(deal, table); });
 }
 BENCHMARK(BM_OneHandFromNothing)->Unit(benchmark::kMicrosecond);
 
+// What the very first call from nothing adds: the counts of no card and of one card of each rank,
+// worked out once per process.
+void BM_FirstCallExtra(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(drawlet::odds::detail::CompletionCounts(nullptr, 0));
+    for (int r = 0; r < 13; ++r) benchmark::DoNotOptimize(drawlet::odds::detail::CompletionCounts(&r, 1));
+  }
+}
+BENCHMARK(BM_FirstCallExtra)->Unit(benchmark::kMicrosecond);
+
 void BM_OneHandPlainEnumeration(benchmark::State& state) {
   const PayTable table = *Preset("jacks-9-6");
-  const auto deals = SomeDeals(16);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(EnumerateHand(deals[i], table));
-    i = (i + 1) % deals.size();
-  }
+  OneHandEach(state, 16, [&](const auto& deal) { return EnumerateHand(deal, table); });
 }
 BENCHMARK(BM_OneHandPlainEnumeration)->Unit(benchmark::kMillisecond);
 

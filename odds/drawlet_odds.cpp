@@ -30,15 +30,6 @@ constexpr const char* kUsage =
     "full house, flush, straight, three of a kind, two pairs, jacks or better, low pair,\n"
     "nothing.\n";
 
-std::string Decimal(Uint128 v) {
-  std::string s;
-  do {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-    v /= 10;
-  } while (v != 0);
-  return s;
-}
-
 // A one-line complaint and the exit status of bad input.
 int Bad(const std::string& why) {
   std::fprintf(stderr, "drawlet-odds: %s\n", why.c_str());
@@ -54,7 +45,7 @@ std::string Payouts(const PayTable& t) {
 int PrintReturn(const PayTable& table) {
   const TableReturn r = AnalyseTable(table);
   std::printf("Table %s: %s\n", table.name.c_str(), Payouts(table).c_str());
-  std::printf("Return %s/%s = %.4f %%\n\n", Decimal(r.numerator).c_str(), Decimal(r.denominator).c_str(), r.Percent());
+  std::printf("Return %s/%s = %.4f %%\n\n", DecimalText(r.numerator).c_str(), DecimalText(r.denominator).c_str(), r.Percent());
   std::printf("%-18s %14s %14s\n", "Final hand", "probability", "one in");
   for (int c = 0; c < kCategories; ++c) {
     const double p = r.CategoryProbability(Category(c));
@@ -83,8 +74,8 @@ int PrintHand(const std::array<drawlet::CardCode, 5>& hand, const PayTable& tabl
     }
     const auto sum = static_cast<std::uint64_t>(h.payoutSum);
     const std::uint64_t g = std::gcd(sum, h.draws);
-    std::printf("%3d. %-19s %14.6f  %s/%s\n", i + 1, kept.c_str(), h.Value(), Decimal(sum / g).c_str(),
-                Decimal(h.draws / g).c_str());
+    std::printf("%3d. %-19s %14.6f  %s/%s\n", i + 1, kept.c_str(), h.Value(), DecimalText(sum / g).c_str(),
+                DecimalText(h.draws / g).c_str());
   }
   return 0;
 }

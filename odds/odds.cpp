@@ -538,6 +538,15 @@ std::string CardText(CardCode code) {
   return std::string(kRanks[RankOf(code)]) + "CDHS"[SuitOf(code)];
 }
 
+std::string DecimalText(Uint128 value) {
+  std::string s;
+  do {
+    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  return s;
+}
+
 // --- Comparing holds --------------------------------------------------------------------
 
 bool SameValue(const HoldValue& a, const HoldValue& b) {

@@ -115,5 +115,7 @@ std::array<HoldValue, 32> EnumerateHand(std::span<const CardCode, 5> hand, const
 // "AS", "KH", "10D", "TD", "2c": rank A, 2..10 (or T), J, Q, K; suit C, D, H, S; any case.
 std::optional<CardCode> ParseCard(std::string_view text);
 std::string CardText(CardCode code);  // "AS", "10D", "KH"
+// A 128-bit count in plain decimal digits ("1653526326983").
+std::string DecimalText(Uint128 value);
 
 }  // namespace drawlet::odds

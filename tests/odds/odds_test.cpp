@@ -16,15 +16,6 @@
 namespace drawlet::odds {
 namespace {
 
-std::string Text(Uint128 v) {
-  std::string s;
-  do {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-    v /= 10;
-  } while (v != 0);
-  return s;
-}
-
 // The game's HandCode for each category (both pairs are its one pair row).
 int HandCodeOf(Category c) {
   static constexpr int codes[kCategories] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 0};
@@ -124,7 +115,7 @@ class TableReturns : public testing::TestWithParam<ReturnCase> {};
 TEST_P(TableReturns, AreExactAndConsistent) {
   const PayTable table = *Preset(GetParam().table);
   const TableReturn r = AnalyseTable(table);
-  EXPECT_EQ(Text(r.numerator) + "/" + Text(r.denominator), GetParam().exact);
+  EXPECT_EQ(DecimalText(r.numerator) + "/" + DecimalText(r.denominator), GetParam().exact);
   // The category probabilities add up, and paid out they give the return again.
   Uint128 sum = 0, paid = 0;
   for (int c = 0; c < kCategories; ++c) {
