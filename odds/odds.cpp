@@ -201,6 +201,7 @@ class Tables {
   std::vector<std::array<std::uint8_t, 16>> four;  // at most 48 each
   std::vector<std::array<std::uint16_t, kLanes>> three;
   std::vector<Counts> two;
+  std::vector<detail::DealClass> classes;  // the deals up to suit relabelling
 };
 
 namespace detail {
@@ -222,7 +223,14 @@ Counts CompletionCounts(const int* x, int k) {
     suited = suited && x[i] / 13 == x[0] / 13;
   }
   const int need = 5 - k;
-  AddRankCompletions(0, need, nibbles, mask, 1, avail, out);
+  if (need == 1) {
+    // One card more (most of the tables): each rank that is left, as many times as it is left.
+    for (int r = 0; r < 13; ++r) {
+      if (avail[r] != 0) out[RankCategory(nibbles + (1ULL << (4 * r)), mask | (1u << r))] += avail[r];
+    }
+  } else {
+    AddRankCompletions(0, need, nibbles, mask, 1, avail, out);
+  }
   // The completions within X's one suit (any suit when X is empty) are flushes.
   if (suited && Bits(mask) == k) {
     const std::int32_t suits = k == 0 ? 4 : 1;
@@ -297,11 +305,14 @@ std::shared_ptr<const Tables> BuildTables(int threads) {
   std::vector<Job> jobs;
   for (int top = 51; top >= 3; --top) jobs.push_back({4, top});
   for (int top = 51; top >= 2; --top) jobs.push_back({3, top});
+  jobs.insert(jobs.begin(), {0, 0});  // the deal classes, the longest job: first
   jobs.push_back({2, 0});
   RunJobs(static_cast<int>(jobs.size()), ThreadCount(threads), [&](int j) {
     const Job job = jobs[j];
     int x[4];
-    if (job.size == 4) {
+    if (job.size == 0) {
+      t->classes = detail::DealClasses();
+    } else if (job.size == 4) {
       x[3] = job.top;
       std::size_t index = kBinom[job.top][4];
       for (x[2] = 2; x[2] < x[3]; ++x[2])
@@ -656,94 +667,126 @@ TableReturn AnalyseTable(const PayTable& table, int threads, const std::function
   return AnalyseTable(table, SharedTables(), threads, progress);
 }
 
+namespace {
+
+// What one run of deals adds up to.
+struct Sums {
+  i128 value = 0;                               // sum of weight * best value * kLcm
+  std::array<std::int64_t, kCategories> cats{};  // sum of weight * counts * kLcm / draws
+};
+
+// The pay of every set's completions, sum over c of N(X)[c] * pays[c], by size and colex rank.
+struct SetPays {
+  std::vector<std::int64_t> four, three, two;
+  std::array<std::int64_t, 13> one{};
+  std::int64_t none = 0;
+};
+
+// Best play over the deal classes [begin, end). Key holds a value times kLcm exactly.
+template <typename Key>
+Sums BestPlay(const Tables& tables, const SetPays& pays, const PayTable& table, std::size_t begin, std::size_t end) {
+  const SmallCounts& small = Small();
+  Sums sums;
+  for (std::size_t ci = begin; ci < end; ++ci) {
+    const detail::DealClass& d = tables.classes[ci];
+    int cards[5];
+    for (int i = 0; i < 5; ++i) cards[i] = d.cards[i];
+    std::array<std::uint32_t, 32> rank;
+    SubsetRanks(cards, rank);
+    std::int64_t f[32];
+    f[0] = pays.none;
+    for (unsigned m = 1; m < 31; ++m) {
+      switch (Bits(m)) {
+        case 1: f[m] = pays.one[kRank[cards[std::countr_zero(m)]]]; break;
+        case 2: f[m] = pays.two[rank[m]]; break;
+        case 3: f[m] = pays.three[rank[m]]; break;
+        default: f[m] = pays.four[rank[m]]; break;
+      }
+    }
+    const Category dealt = ClassifyIndices(cards);
+    f[31] = table.pays[dealt];
+    Moebius(f, 1);
+    // The best hold: largest value, then more cards kept, then the lower mask. Going down from
+    // the whole hand, every later mask is lower: among equal values it takes over when it
+    // keeps at least as many cards.
+    unsigned best = 31;
+    Key bestKey = static_cast<Key>(f[31]) * kLcmPerDraw[0];
+    for (int m = 30; m >= 0; --m) {
+      const unsigned um = static_cast<unsigned>(m);
+      const Key key = static_cast<Key>(f[m]) * kLcmPerDraw[5 - Bits(um)];
+      if (key > bestKey || (key == bestKey && Bits(um) >= Bits(best))) {
+        best = um;
+        bestKey = key;
+      }
+    }
+    sums.value += static_cast<i128>(bestKey) * d.weight;
+    // The best hold's category counts, by inclusion-exclusion over the cards it throws away.
+    std::array<std::int64_t, kLanes> counts{};
+    const unsigned away = 31u & ~best;
+    for (unsigned sub = away;; sub = (sub - 1) & away) {
+      const unsigned t = best | sub;
+      const std::int64_t sign = (Bits(sub) & 1) ? -1 : 1;
+      switch (Bits(t)) {
+        case 0: for (int c = 0; c < kLanes; ++c) counts[c] += sign * small.none[c]; break;
+        case 1: {
+          const auto& row = small.byRank[kRank[cards[std::countr_zero(t)]]];
+          for (int c = 0; c < kLanes; ++c) counts[c] += sign * row[c];
+          break;
+        }
+        case 2: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.two[rank[t]][c]; break;
+        case 3: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.three[rank[t]][c]; break;
+        case 4: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.four[rank[t]][c]; break;
+        default: counts[dealt] += sign; break;
+      }
+      if (sub == 0) break;
+    }
+    const std::int64_t scale = kLcmPerDraw[5 - Bits(best)] * d.weight;
+    for (int c = 0; c < kCategories; ++c) sums.cats[c] += counts[c] * scale;
+  }
+  return sums;
+}
+
+}  // namespace
+
 TableReturn AnalyseTable(const PayTable& table, const Tables& tables, int threads,
                          const std::function<void(double)>& progress) {
   const int nthreads = ThreadCount(threads);
-  // The pay of every set's completions: sum over c of N(X)[c] * pays[c].
-  std::vector<std::int64_t> pay4(tables.four.size()), pay3(tables.three.size()), pay2(tables.two.size());
-  std::array<std::int64_t, 13> pay1{};
-  std::int64_t pay0 = 0;
   auto dot = [&](const auto& row) {
     std::int64_t s = 0;
     for (int c = 0; c < kCategories; ++c) s += static_cast<std::int64_t>(row[c]) * table.pays[c];
     return s;
   };
-  for (std::size_t i = 0; i < pay4.size(); ++i) pay4[i] = dot(tables.four[i]);
-  for (std::size_t i = 0; i < pay3.size(); ++i) pay3[i] = dot(tables.three[i]);
-  for (std::size_t i = 0; i < pay2.size(); ++i) pay2[i] = dot(tables.two[i]);
+  SetPays pays;
+  pays.four.resize(tables.four.size());
+  pays.three.resize(tables.three.size());
+  pays.two.resize(tables.two.size());
+  constexpr std::size_t kPayChunk = 1 << 15;
+  const int payJobs = static_cast<int>((pays.four.size() + kPayChunk - 1) / kPayChunk) + 1;
+  RunJobs(payJobs, nthreads, [&](int j) {
+    if (j == payJobs - 1) {
+      for (std::size_t i = 0; i < pays.three.size(); ++i) pays.three[i] = dot(tables.three[i]);
+      for (std::size_t i = 0; i < pays.two.size(); ++i) pays.two[i] = dot(tables.two[i]);
+      return;
+    }
+    const std::size_t end = std::min(pays.four.size(), (j + 1) * kPayChunk);
+    for (std::size_t i = j * kPayChunk; i < end; ++i) pays.four[i] = dot(tables.four[i]);
+  });
   const SmallCounts& small = Small();
-  for (int r = 0; r < 13; ++r) pay1[r] = dot(small.byRank[r]);
-  pay0 = dot(small.none);
+  for (int r = 0; r < 13; ++r) pays.one[r] = dot(small.byRank[r]);
+  pays.none = dot(small.none);
 
-  const std::vector<detail::DealClass> classes = detail::DealClasses();
-  constexpr int kChunk = 2048;
-  const int chunks = static_cast<int>((classes.size() + kChunk - 1) / kChunk);
-
-  struct Sums {
-    i128 value = 0;                               // sum of weight * best value * kLcm
-    std::array<std::int64_t, kCategories> cats{};  // sum of weight * counts * kLcm / draws
-  };
+  // Payouts up to kMaxPayout keep every value times kLcm below 2^53: 64 bits will do.
+  const bool fits = std::all_of(table.pays.begin(), table.pays.end(), [](std::int64_t p) { return p >= 0 && p <= kMaxPayout; });
+  constexpr std::size_t kChunk = 2048;
+  const std::size_t classes = tables.classes.size();
+  const int chunks = static_cast<int>((classes + kChunk - 1) / kChunk);
   std::mutex merge;
   Sums total;
   std::atomic<int> done{0};
-
   RunJobs(chunks, nthreads, [&](int chunk) {
-    Sums sums;
-    const std::size_t end = std::min(classes.size(), static_cast<std::size_t>(chunk + 1) * kChunk);
-    for (std::size_t ci = static_cast<std::size_t>(chunk) * kChunk; ci < end; ++ci) {
-      const detail::DealClass& d = classes[ci];
-      int cards[5];
-      for (int i = 0; i < 5; ++i) cards[i] = d.cards[i];
-      std::array<std::uint32_t, 32> rank;
-      SubsetRanks(cards, rank);
-      std::int64_t f[32];
-      f[0] = pay0;
-      for (unsigned m = 1; m < 31; ++m) {
-        switch (Bits(m)) {
-          case 1: f[m] = pay1[kRank[cards[std::countr_zero(m)]]]; break;
-          case 2: f[m] = pay2[rank[m]]; break;
-          case 3: f[m] = pay3[rank[m]]; break;
-          default: f[m] = pay4[rank[m]]; break;
-        }
-      }
-      const Category dealt = ClassifyIndices(cards);
-      f[31] = table.pays[dealt];
-      Moebius(f, 1);
-      // The best hold: largest value, then more cards kept, then the lower mask.
-      unsigned best = 31;
-      i128 bestKey = static_cast<i128>(f[31]) * kLcmPerDraw[0];
-      for (int m = 30; m >= 0; --m) {
-        const i128 key = static_cast<i128>(f[m]) * kLcmPerDraw[5 - Bits(static_cast<unsigned>(m))];
-        const int keptM = Bits(static_cast<unsigned>(m)), keptB = Bits(best);
-        if (key > bestKey || (key == bestKey && (keptM > keptB || (keptM == keptB && static_cast<unsigned>(m) < best)))) {
-          best = static_cast<unsigned>(m);
-          bestKey = key;
-        }
-      }
-      sums.value += bestKey * d.weight;
-      // The best hold's category counts, by inclusion-exclusion over the cards it throws away.
-      std::array<std::int64_t, kLanes> counts{};
-      const unsigned away = 31u & ~best;
-      for (unsigned s = away;; s = (s - 1) & away) {
-        const unsigned t = best | s;
-        const std::int64_t sign = (Bits(s) & 1) ? -1 : 1;
-        switch (Bits(t)) {
-          case 0: for (int c = 0; c < kLanes; ++c) counts[c] += sign * small.none[c]; break;
-          case 1: {
-            const auto& row = small.byRank[kRank[cards[std::countr_zero(t)]]];
-            for (int c = 0; c < kLanes; ++c) counts[c] += sign * row[c];
-            break;
-          }
-          case 2: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.two[rank[t]][c]; break;
-          case 3: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.three[rank[t]][c]; break;
-          case 4: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.four[rank[t]][c]; break;
-          default: counts[dealt] += sign; break;
-        }
-        if (s == 0) break;
-      }
-      const std::int64_t scale = kLcmPerDraw[5 - Bits(best)] * d.weight;
-      for (int c = 0; c < kCategories; ++c) sums.cats[c] += counts[c] * scale;
-    }
+    const std::size_t begin = chunk * kChunk, end = std::min(classes, begin + kChunk);
+    const Sums sums = fits ? BestPlay<std::int64_t>(tables, pays, table, begin, end)
+                           : BestPlay<i128>(tables, pays, table, begin, end);
     {
       std::lock_guard lock(merge);
       total.value += sums.value;

@@ -170,6 +170,11 @@ struct Deal {
   std::array<CardCode, 5> cards;
 };
 
+void PrintTo(const Deal& deal, std::ostream* os) {
+  *os << deal.name << ':';
+  for (const CardCode c : deal.cards) *os << ' ' << CardText(c);
+}
+
 std::array<CardCode, 5> Cards(std::initializer_list<const char*> texts) {
   std::array<CardCode, 5> h{};
   int i = 0;
