@@ -137,6 +137,46 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A table that pays the same for everything makes every hold equal: the tie rule keeps all five
+// cards, so the final hands are the dealt ones.
+TEST(TableReturns, OfAFlatTableKeepEveryDeal) {
+  const TableReturn r = AnalyseTable(*ParsePayTable("3,3,3,3,3,3,3,3,3,3,3", nullptr));
+  EXPECT_EQ(DecimalText(r.numerator) + "/" + DecimalText(r.denominator), "3/1");
+  const detail::Counts dealt = detail::CompletionCounts(nullptr, 0);
+  for (int c = 0; c < kCategories; ++c) {
+    EXPECT_EQ(r.categoryNumerators[c] * 2598960, dealt[c] * r.categoryDenominator) << CategoryName(Category(c));
+  }
+}
+
+// The whole table again, one class at a time through the one-hand analysis: the same best
+// holds (ties included) and so the same return and final-hand counts.
+class EveryDealClass : public testing::TestWithParam<const char*> {};
+
+TEST_P(EveryDealClass, AgreesWithTheBestHoldOfTheHand) {
+  const PayTable table = *ParsePayTable(GetParam(), nullptr);
+  const TableReturn r = AnalyseTable(table);
+  std::uint64_t lcm = 1;
+  for (int k = 0; k <= 5; ++k) lcm = std::lcm(lcm, std::uint64_t{detail::Choose(47, k)});
+  Uint128 value = 0;
+  std::array<Uint128, kCategories> cats{};
+  for (const auto& d : detail::DealClasses()) {
+    const std::array<CardCode, 5> hand = {d.cards[0] + 1, d.cards[1] + 1, d.cards[2] + 1, d.cards[3] + 1, d.cards[4] + 1};
+    const HoldValue best = AnalyseHand(hand, table, &SharedTables())[0];
+    const Uint128 scale = Uint128{lcm / best.draws} * d.weight;
+    value += static_cast<Uint128>(best.payoutSum) * scale;
+    for (int c = 0; c < kCategories; ++c) cats[c] += best.counts[c] * scale;
+  }
+  const Uint128 denominator = Uint128{2598960} * lcm;
+  EXPECT_EQ(value * r.denominator, r.numerator * denominator);
+  for (int c = 0; c < kCategories; ++c) {
+    EXPECT_EQ(cats[c] * r.categoryDenominator, r.categoryNumerators[c] * denominator) << CategoryName(Category(c));
+  }
+}
+
+// Ours, and one where only flushes and better pay (so many holds draw to nothing alike).
+INSTANTIATE_TEST_SUITE_P(Tables, EveryDealClass, testing::Values("drawlet", "9,5,4,0,1,0,0,0,0,0,0"),
+                         [](const auto& info) { return info.index == 0 ? std::string("drawlet") : std::string("flushes_only"); });
+
 TEST(TableReturns, JacksNineSixFinalHandsAreThePublishedOnes) {
   const TableReturn r = AnalyseTable(*Preset("jacks-9-6"));
   // Probabilities under best play as published to six places; the two lowest rows together.
