@@ -19,6 +19,7 @@
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <utility>
 
 #include "hand.h"  // kPayRates
 #include "odds.h"
@@ -382,6 +383,44 @@ void MoebiusCounts(std::array<Counts, 32>& v) {
   std::memcpy(v.data(), w, sizeof w);
 }
 
+// Sum over the categories of count * pay, written out whole (no loop to carry).
+template <typename Row, std::size_t... C>
+std::int64_t DotOf(const Row& row, const std::array<std::int64_t, kCategories>& pays, std::index_sequence<C...>) {
+  return ((static_cast<std::int64_t>(row[C]) * pays[C]) + ...);
+}
+template <typename Row>
+std::int64_t Dot(const Row& row, const std::array<std::int64_t, kCategories>& pays) {
+  return DotOf(row, pays, std::make_index_sequence<kCategories>{});
+}
+
+// Batcher's odd-even merge sort of 32 items as a fixed list of compare-exchanges: no branch
+// depends on the keys, so nothing is mispredicted.
+struct Exchange {
+  std::uint8_t a, b;
+};
+constexpr int kExchanges = 191;
+constexpr std::array<Exchange, kExchanges> MakeSortNetwork() {
+  std::array<Exchange, kExchanges> net{};
+  int n = 0;
+  for (int p = 1; p < 32; p += p)
+    for (int k = p; k > 0; k /= 2)
+      for (int j = k % p; j + k < 32; j += k + k)
+        for (int i = 0; i < k && i + j + k < 32; ++i)
+          if ((i + j) / (p + p) == (i + j + k) / (p + p))
+            net[n++] = {static_cast<std::uint8_t>(i + j), static_cast<std::uint8_t>(i + j + k)};
+  return net;
+}
+constexpr auto kSortNetwork = MakeSortNetwork();
+
+template <typename Key>
+void SortDescending(std::array<Key, 32>& keys) {
+  for (const Exchange e : kSortNetwork) {
+    const Key x = keys[e.a], y = keys[e.b];
+    keys[e.a] = x > y ? x : y;
+    keys[e.b] = x > y ? y : x;
+  }
+}
+
 // Orders the 32 holds by one key each, larger first: the value times kLcm, then more cards kept,
 // then the lower mask, packed below it in eight bits.
 template <typename Key>
@@ -391,7 +430,7 @@ std::array<HoldValue, 32> Order(const std::array<Counts, 32>& v, const std::arra
     const int drawn = 5 - Bits(m);
     keys[m] = static_cast<Key>(static_cast<Key>(sums[m]) * kLcmPerDraw[drawn] * 256 + (255 - ((drawn << 5) | m)));
   }
-  std::sort(keys.begin(), keys.end(), [](Key a, Key b) { return a > b; });
+  SortDescending(keys);
   std::array<HoldValue, 32> holds;
   for (int i = 0; i < 32; ++i) {
     // The low byte holds 255 - (drawn * 32 + mask) (a negative key's remainder needs care).
@@ -410,11 +449,7 @@ std::array<HoldValue, 32> Order(const std::array<Counts, 32>& v, const std::arra
 // The 32 holds from the 32 completion counts (by hold mask, already transformed), best first.
 std::array<HoldValue, 32> Finish(const std::array<Counts, 32>& v, const PayTable& table) {
   std::array<std::int64_t, 32> sums;
-  for (unsigned m = 0; m < 32; ++m) {
-    std::int64_t sum = 0;
-    for (int c = 0; c < kCategories; ++c) sum += static_cast<std::int64_t>(v[m][c]) * table.pays[c];
-    sums[m] = sum;
-  }
+  for (unsigned m = 0; m < 32; ++m) sums[m] = Dot(v[m], table.pays);
   // Payouts up to kMaxPayout keep every key below 2^61: 64 bits will do.
   const bool small = std::all_of(table.pays.begin(), table.pays.end(), [](std::int64_t p) { return p >= 0 && p <= kMaxPayout; });
   return small ? Order<std::int64_t>(v, sums) : Order<i128>(v, sums);
@@ -751,11 +786,7 @@ Sums BestPlay(const Tables& tables, const SetPays& pays, const PayTable& table, 
 TableReturn AnalyseTable(const PayTable& table, const Tables& tables, int threads,
                          const std::function<void(double)>& progress) {
   const int nthreads = ThreadCount(threads);
-  auto dot = [&](const auto& row) {
-    std::int64_t s = 0;
-    for (int c = 0; c < kCategories; ++c) s += static_cast<std::int64_t>(row[c]) * table.pays[c];
-    return s;
-  };
+  auto dot = [&](const auto& row) { return Dot(row, table.pays); };
   SetPays pays;
   pays.four.resize(tables.four.size());
   pays.three.resize(tables.three.size());
