@@ -19,6 +19,7 @@
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "hand.h"  // kPayRates
@@ -367,20 +368,39 @@ void Moebius(T* v, int lanes) {
   }
 }
 
-// The same over all the lanes of 32 count rows, four lanes to a vector add.
+// Four lanes of a count row as one vector (GCC and Clang vector extension), and moving them in
+// and out of rows of any width without going through memory twice.
+typedef std::int32_t Quad __attribute__((vector_size(16)));
+static_assert(kLanes % 4 == 0);
+constexpr int kQuads = kLanes / 4;
+
+template <typename Lane>
+Quad LoadQuad(const Lane* lanes) {
+  typedef Lane Narrow __attribute__((vector_size(4 * sizeof(Lane))));
+  Narrow n;
+  std::memcpy(&n, lanes, sizeof n);
+  if constexpr (std::is_same_v<Lane, std::int32_t>) {
+    return n;
+  } else {
+    return __builtin_convertvector(n, Quad);
+  }
+}
+void StoreQuad(std::int32_t* lanes, Quad q) { std::memcpy(lanes, &q, sizeof q); }
+
+template <typename Lane, std::size_t N>
+void CopyRow(Counts& out, const std::array<Lane, N>& row) {
+  static_assert(N >= kLanes);
+  for (int q = 0; q < kQuads; ++q) StoreQuad(&out[4 * q], LoadQuad(&row[4 * q]));
+}
+
+// The Moebius transform over all the lanes of 32 count rows, four lanes to a vector subtract.
 void MoebiusCounts(std::array<Counts, 32>& v) {
-  typedef std::int32_t Quad __attribute__((vector_size(16)));
-  static_assert(kLanes % 4 == 0);
-  constexpr int kQuads = kLanes / 4;
-  Quad w[32][kQuads];
-  std::memcpy(w, v.data(), sizeof w);
   for (unsigned bit = 1; bit < 32; bit <<= 1) {
     for (unsigned m = 0; m < 32; ++m) {
       if (m & bit) continue;
-      for (int q = 0; q < kQuads; ++q) w[m][q] -= w[m | bit][q];
+      for (int q = 0; q < kQuads; ++q) StoreQuad(&v[m][4 * q], LoadQuad(&v[m][4 * q]) - LoadQuad(&v[m | bit][4 * q]));
     }
   }
-  std::memcpy(v.data(), w, sizeof w);
 }
 
 // Sum over the categories of count * pay, written out whole (no loop to carry).
@@ -654,11 +674,9 @@ std::array<HoldValue, 32> AnalyseHand(std::span<const CardCode, 5> hand, const P
       for (unsigned bits = sm; bits; bits &= bits - 1) x[n++] = sorted[std::countr_zero(bits)];
       out = detail::CompletionCounts(x, k);
     } else if (k == 4) {
-      const auto& row = tables->four[rank[sm]];
-      for (int i = 0; i < kLanes; ++i) out[i] = row[i];
+      CopyRow(out, tables->four[rank[sm]]);
     } else if (k == 3) {
-      const auto& row = tables->three[rank[sm]];
-      for (int i = 0; i < kLanes; ++i) out[i] = row[i];
+      CopyRow(out, tables->three[rank[sm]]);
     } else {
       out = tables->two[rank[sm]];
     }
