@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <stdexcept>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -567,7 +568,22 @@ std::optional<PayTable> ParsePayTable(std::string_view text, std::string* error)
   return t;
 }
 
+namespace {
+
+// Five card codes 1..52, all different (repeated or foreign codes would index past the tables).
+void CheckHand(std::span<const CardCode, 5> cards, bool distinct) {
+  std::uint64_t seen = 0;
+  for (const CardCode c : cards) {
+    if (c < 1 || c > kDeckSize) throw std::invalid_argument("odds: a card code is outside 1..52");
+    if (distinct && (seen >> c & 1u)) throw std::invalid_argument("odds: a card is in the hand twice");
+    seen |= std::uint64_t{1} << c;
+  }
+}
+
+}  // namespace
+
 Category Classify(std::span<const CardCode, 5> cards) {
+  CheckHand(cards, false);
   int c[5];
   for (int i = 0; i < 5; ++i) c[i] = cards[i] - 1;
   return ClassifyIndices(c);
@@ -628,6 +644,7 @@ bool BetterValue(const HoldValue& a, const HoldValue& b) {
 // --- One hand -------------------------------------------------------------------------
 
 std::array<HoldValue, 32> AnalyseHand(std::span<const CardCode, 5> hand, const PayTable& table, const Tables* tables) {
+  CheckHand(hand, true);
   // The cards ascending, and where each came from.
   int order[5] = {0, 1, 2, 3, 4};
   int sorted[5];
@@ -686,6 +703,7 @@ std::array<HoldValue, 32> AnalyseHand(std::span<const CardCode, 5> hand, const P
 }
 
 std::array<HoldValue, 32> EnumerateHand(std::span<const CardCode, 5> hand, const PayTable& table) {
+  CheckHand(hand, true);
   std::vector<int> unseen;
   for (int c = 0; c < 52; ++c) {
     if (std::find(hand.begin(), hand.end(), c + 1) == hand.end()) unseen.push_back(c);

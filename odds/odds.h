@@ -82,7 +82,8 @@ std::shared_ptr<const Tables> BuildTables(int threads = 0);
 
 // All 32 holds of a dealt hand (five distinct cards), best first: by expected payout, then
 // equal values by more cards kept first, then by the lower mask. With tables == nullptr the
-// values are computed from nothing (a few milliseconds, no tables built).
+// values are computed from nothing (tens of microseconds, no tables built). Throws
+// std::invalid_argument for a code outside 1..52 or a repeated card.
 std::array<HoldValue, 32> AnalyseHand(std::span<const CardCode, 5> hand, const PayTable& table,
                                       const Tables* tables = nullptr);
 

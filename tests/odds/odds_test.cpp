@@ -6,6 +6,7 @@
 #include <numeric>
 #include <unordered_map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,15 @@ TEST(OneHand, BestHoldsOfKnownShapes) {
   };
   EXPECT_TRUE(SameValue(pair[at(0b00001)], pair[at(0b00010)]));
   EXPECT_LT(at(0b00001), at(0b00010));
+}
+
+TEST(OneHand, RefusesCardsThatAreNotFiveDistinctCodes) {
+  const PayTable table = *Preset("drawlet");
+  for (const auto& bad : {std::array<CardCode, 5>{1, 2, 3, 4, 4}, std::array<CardCode, 5>{0, 2, 3, 4, 5},
+                          std::array<CardCode, 5>{1, 2, 3, 4, 53}}) {
+    EXPECT_THROW(AnalyseHand(bad, table), std::invalid_argument);
+    EXPECT_THROW(AnalyseHand(bad, table, &SharedTables()), std::invalid_argument);
+  }
 }
 
 // --- Parsing -------------------------------------------------------------------------
