@@ -14,10 +14,14 @@
 #include <atomic>
 #include <bit>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <stdexcept>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 #include "hand.h"  // kPayRates
 #include "odds.h"
@@ -62,6 +66,16 @@ constexpr std::array<std::uint8_t, 52> MakeRanks() {
 }
 constexpr auto kRank = MakeRanks();
 
+// Set bits of a rank set or a hold (under 2^13), by table: the plain x86-64 target has no
+// popcount instruction, and the library call costs more than the rest of a step.
+constexpr std::array<std::uint8_t, 8192> MakeBitCounts() {
+  std::array<std::uint8_t, 8192> b{};
+  for (unsigned m = 1; m < 8192; ++m) b[m] = static_cast<std::uint8_t>(b[m >> 1] + (m & 1u));
+  return b;
+}
+constexpr auto kBitCounts = MakeBitCounts();
+constexpr int Bits(unsigned mask) { return kBitCounts[mask]; }
+
 constexpr std::uint64_t kNibbleLows = 0x1111111111111ULL;  // bit 0 of each rank's nibble
 // Bit 1 of the nibbles of ace, jack, queen and king: set when that rank is paired.
 constexpr std::uint64_t kHighPairBits = (1ULL << 1) | (1ULL << 41) | (1ULL << 45) | (1ULL << 49);
@@ -74,7 +88,7 @@ constexpr bool IsStraight(unsigned mask) { return mask == (mask & (0u - mask)) *
 // The category of five cards that are not all of one suit, from their rank counts (one nibble
 // per rank) and the set of their ranks.
 constexpr Category RankCategory(std::uint64_t nibbles, unsigned mask) {
-  switch (std::popcount(mask)) {
+  switch (Bits(mask)) {
     case 5: return IsStraight(mask) ? Straight : Nothing;
     case 4: return (nibbles & kHighPairBits) ? JacksOrBetter : LowPair;
     case 3: return (nibbles & (nibbles >> 1) & kNibbleLows) ? ThreeOfAKind : TwoPairs;
@@ -125,7 +139,7 @@ void ForEachSubset(unsigned free, int need, unsigned chosen, F&& f) {
     f(chosen);
     return;
   }
-  while (std::popcount(free) >= need) {
+  while (Bits(free) >= need) {
     const unsigned low = free & (0u - free);
     free ^= low;
     ForEachSubset(free, need - 1, chosen | low, f);
@@ -190,6 +204,7 @@ class Tables {
   std::vector<std::array<std::uint8_t, 16>> four;  // at most 48 each
   std::vector<std::array<std::uint16_t, kLanes>> three;
   std::vector<Counts> two;
+  std::vector<detail::DealClass> classes;  // the deals up to suit relabelling
 };
 
 namespace detail {
@@ -211,9 +226,16 @@ Counts CompletionCounts(const int* x, int k) {
     suited = suited && x[i] / 13 == x[0] / 13;
   }
   const int need = 5 - k;
-  AddRankCompletions(0, need, nibbles, mask, 1, avail, out);
+  if (need == 1) {
+    // One card more (most of the tables): each rank that is left, as many times as it is left.
+    for (int r = 0; r < 13; ++r) {
+      if (avail[r] != 0) out[RankCategory(nibbles + (1ULL << (4 * r)), mask | (1u << r))] += avail[r];
+    }
+  } else {
+    AddRankCompletions(0, need, nibbles, mask, 1, avail, out);
+  }
   // The completions within X's one suit (any suit when X is empty) are flushes.
-  if (suited && std::popcount(mask) == k) {
+  if (suited && Bits(mask) == k) {
     const std::int32_t suits = k == 0 ? 4 : 1;
     ForEachSubset(kAllRanks & ~mask, need, 0u, [&](unsigned more) {
       const unsigned all = mask | more;
@@ -230,7 +252,7 @@ std::vector<DealClass> DealClasses() {
   // order, and stands for 4! / (product of the factorials of its repeated rank sets) deals.
   std::vector<std::vector<unsigned>> bySize(6);
   for (unsigned m = 0; m <= kAllRanks; ++m) {
-    if (std::popcount(m) <= 5) bySize[std::popcount(m)].push_back(m);
+    if (Bits(m) <= 5) bySize[Bits(m)].push_back(m);
   }
   std::vector<DealClass> classes;
   classes.reserve(134459);
@@ -286,11 +308,14 @@ std::shared_ptr<const Tables> BuildTables(int threads) {
   std::vector<Job> jobs;
   for (int top = 51; top >= 3; --top) jobs.push_back({4, top});
   for (int top = 51; top >= 2; --top) jobs.push_back({3, top});
+  jobs.insert(jobs.begin(), {0, 0});  // the deal classes, the longest job: first
   jobs.push_back({2, 0});
   RunJobs(static_cast<int>(jobs.size()), ThreadCount(threads), [&](int j) {
     const Job job = jobs[j];
     int x[4];
-    if (job.size == 4) {
+    if (job.size == 0) {
+      t->classes = detail::DealClasses();
+    } else if (job.size == 4) {
       x[3] = job.top;
       std::size_t index = kBinom[job.top][4];
       for (x[2] = 2; x[2] < x[3]; ++x[2])
@@ -328,7 +353,7 @@ void SubsetRanks(const int* sorted, std::array<std::uint32_t, 32>& rank) {
   rank[0] = 0;
   for (unsigned m = 1; m < 32; ++m) {
     const int top = 31 - std::countl_zero(m);
-    rank[m] = rank[m & ~(1u << top)] + kBinom[sorted[top]][std::popcount(m)];
+    rank[m] = rank[m & ~(1u << top)] + kBinom[sorted[top]][Bits(m)];
   }
 }
 
@@ -344,32 +369,111 @@ void Moebius(T* v, int lanes) {
   }
 }
 
+// Four lanes of a count row as one vector (GCC and Clang vector extension), and moving them in
+// and out of rows of any width without going through memory twice.
+typedef std::int32_t Quad __attribute__((vector_size(16)));
+static_assert(kLanes % 4 == 0);
+constexpr int kQuads = kLanes / 4;
+
+template <typename Lane>
+Quad LoadQuad(const Lane* lanes) {
+  typedef Lane Narrow __attribute__((vector_size(4 * sizeof(Lane))));
+  Narrow n;
+  std::memcpy(&n, lanes, sizeof n);
+  if constexpr (std::is_same_v<Lane, std::int32_t>) {
+    return n;
+  } else {
+    return __builtin_convertvector(n, Quad);
+  }
+}
+void StoreQuad(std::int32_t* lanes, Quad q) { std::memcpy(lanes, &q, sizeof q); }
+
+template <typename Lane, std::size_t N>
+void CopyRow(Counts& out, const std::array<Lane, N>& row) {
+  static_assert(N >= kLanes);
+  for (int q = 0; q < kQuads; ++q) StoreQuad(&out[4 * q], LoadQuad(&row[4 * q]));
+}
+
+// The Moebius transform over all the lanes of 32 count rows, four lanes to a vector subtract.
+void MoebiusCounts(std::array<Counts, 32>& v) {
+  for (unsigned bit = 1; bit < 32; bit <<= 1) {
+    for (unsigned m = 0; m < 32; ++m) {
+      if (m & bit) continue;
+      for (int q = 0; q < kQuads; ++q) StoreQuad(&v[m][4 * q], LoadQuad(&v[m][4 * q]) - LoadQuad(&v[m | bit][4 * q]));
+    }
+  }
+}
+
+// Sum over the categories of count * pay, written out whole (no loop to carry).
+template <typename Row, std::size_t... C>
+std::int64_t DotOf(const Row& row, const std::array<std::int64_t, kCategories>& pays, std::index_sequence<C...>) {
+  return ((static_cast<std::int64_t>(row[C]) * pays[C]) + ...);
+}
+template <typename Row>
+std::int64_t Dot(const Row& row, const std::array<std::int64_t, kCategories>& pays) {
+  return DotOf(row, pays, std::make_index_sequence<kCategories>{});
+}
+
+// Batcher's odd-even merge sort of 32 items as a fixed list of compare-exchanges: no branch
+// depends on the keys, so nothing is mispredicted.
+struct Exchange {
+  std::uint8_t a, b;
+};
+constexpr int kExchanges = 191;
+constexpr std::array<Exchange, kExchanges> MakeSortNetwork() {
+  std::array<Exchange, kExchanges> net{};
+  int n = 0;
+  for (int p = 1; p < 32; p += p)
+    for (int k = p; k > 0; k /= 2)
+      for (int j = k % p; j + k < 32; j += k + k)
+        for (int i = 0; i < k && i + j + k < 32; ++i)
+          if ((i + j) / (p + p) == (i + j + k) / (p + p))
+            net[n++] = {static_cast<std::uint8_t>(i + j), static_cast<std::uint8_t>(i + j + k)};
+  return net;
+}
+constexpr auto kSortNetwork = MakeSortNetwork();
+
+template <typename Key>
+void SortDescending(std::array<Key, 32>& keys) {
+  for (const Exchange e : kSortNetwork) {
+    const Key x = keys[e.a], y = keys[e.b];
+    keys[e.a] = x > y ? x : y;
+    keys[e.b] = x > y ? y : x;
+  }
+}
+
+// Orders the 32 holds by one key each, larger first: the value times kLcm, then more cards kept,
+// then the lower mask, packed below it in eight bits.
+template <typename Key>
+std::array<HoldValue, 32> Order(const std::array<Counts, 32>& v, const std::array<std::int64_t, 32>& sums) {
+  std::array<Key, 32> keys;
+  for (unsigned m = 0; m < 32; ++m) {
+    const int drawn = 5 - Bits(m);
+    keys[m] = static_cast<Key>(static_cast<Key>(sums[m]) * kLcmPerDraw[drawn] * 256 + (255 - ((drawn << 5) | m)));
+  }
+  SortDescending(keys);
+  std::array<HoldValue, 32> holds;
+  for (int i = 0; i < 32; ++i) {
+    // The low byte holds 255 - (drawn * 32 + mask) (a negative key's remainder needs care).
+    const int low = static_cast<int>(((keys[i] % 256) + 256) % 256);
+    const unsigned m = static_cast<unsigned>(255 - low) & 31u;
+    HoldValue& h = holds[i];
+    h.mask = static_cast<std::uint8_t>(m);
+    h.drawn = 5 - Bits(m);
+    h.draws = kBinom[kUnseen][h.drawn];
+    for (int c = 0; c < kCategories; ++c) h.counts[c] = static_cast<std::uint64_t>(v[m][c]);
+    h.payoutSum = sums[m];
+  }
+  return holds;
+}
+
 // The 32 holds from the 32 completion counts (by hold mask, already transformed), best first.
 std::array<HoldValue, 32> Finish(const std::array<Counts, 32>& v, const PayTable& table) {
-  std::array<HoldValue, 32> holds;
-  std::array<i128, 32> order;
-  for (unsigned m = 0; m < 32; ++m) {
-    HoldValue& h = holds[m];
-    h.mask = static_cast<std::uint8_t>(m);
-    h.drawn = 5 - std::popcount(m);
-    h.draws = kBinom[kUnseen][h.drawn];
-    std::int64_t sum = 0;
-    for (int c = 0; c < kCategories; ++c) {
-      h.counts[c] = static_cast<std::uint64_t>(v[m][c]);
-      sum += static_cast<std::int64_t>(v[m][c]) * table.pays[c];
-    }
-    h.payoutSum = sum;
-    // The value over kLcm, then more cards kept, then the lower mask: one key, larger is better.
-    order[m] = (static_cast<i128>(sum) * kLcmPerDraw[h.drawn]) * 256 + (255 - ((h.drawn << 5) | m));
-  }
-  std::sort(order.begin(), order.end(), [](i128 a, i128 b) { return a > b; });
-  std::array<HoldValue, 32> sorted;
-  for (int i = 0; i < 32; ++i) {
-    // The low byte holds 255 - (drawn * 32 + mask); a negative key's remainder needs care.
-    const int low = static_cast<int>(((order[i] % 256) + 256) % 256);
-    sorted[i] = holds[(255 - low) & 31];
-  }
-  return sorted;
+  std::array<std::int64_t, 32> sums;
+  for (unsigned m = 0; m < 32; ++m) sums[m] = Dot(v[m], table.pays);
+  // Payouts up to kMaxPayout keep every key below 2^61: 64 bits will do.
+  const bool small = std::all_of(table.pays.begin(), table.pays.end(), [](std::int64_t p) { return p >= 0 && p <= kMaxPayout; });
+  return small ? Order<std::int64_t>(v, sums) : Order<i128>(v, sums);
 }
 
 }  // namespace
@@ -464,7 +568,22 @@ std::optional<PayTable> ParsePayTable(std::string_view text, std::string* error)
   return t;
 }
 
+namespace {
+
+// Five card codes 1..52, all different (repeated or foreign codes would index past the tables).
+void CheckHand(std::span<const CardCode, 5> cards, bool distinct) {
+  std::uint64_t seen = 0;
+  for (const CardCode c : cards) {
+    if (c < 1 || c > kDeckSize) throw std::invalid_argument("odds: a card code is outside 1..52");
+    if (distinct && (seen >> c & 1u)) throw std::invalid_argument("odds: a card is in the hand twice");
+    seen |= std::uint64_t{1} << c;
+  }
+}
+
+}  // namespace
+
 Category Classify(std::span<const CardCode, 5> cards) {
+  CheckHand(cards, false);
   int c[5];
   for (int i = 0; i < 5; ++i) c[i] = cards[i] - 1;
   return ClassifyIndices(c);
@@ -501,6 +620,15 @@ std::string CardText(CardCode code) {
   return std::string(kRanks[RankOf(code)]) + "CDHS"[SuitOf(code)];
 }
 
+std::string DecimalText(Uint128 value) {
+  std::string s;
+  do {
+    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  return s;
+}
+
 // --- Comparing holds --------------------------------------------------------------------
 
 bool SameValue(const HoldValue& a, const HoldValue& b) {
@@ -516,6 +644,7 @@ bool BetterValue(const HoldValue& a, const HoldValue& b) {
 // --- One hand -------------------------------------------------------------------------
 
 std::array<HoldValue, 32> AnalyseHand(std::span<const CardCode, 5> hand, const PayTable& table, const Tables* tables) {
+  CheckHand(hand, true);
   // The cards ascending, and where each came from.
   int order[5] = {0, 1, 2, 3, 4};
   int sorted[5];
@@ -526,48 +655,55 @@ std::array<HoldValue, 32> AnalyseHand(std::span<const CardCode, 5> hand, const P
       std::swap(order[j - 1], order[j]);
     }
   }
+  // Each subset's colex rank, and the same subset by hand position, by subset of sorted positions.
   std::array<std::uint32_t, 32> rank;
-  SubsetRanks(sorted, rank);
+  std::array<std::uint8_t, 32> byPosition;
+  rank[0] = 0;
+  byPosition[0] = 0;
+  for (unsigned sm = 1; sm < 32; ++sm) {
+    const int top = 31 - std::countl_zero(sm);
+    const unsigned rest = sm & ~(1u << top);
+    rank[sm] = rank[rest] + kBinom[sorted[top]][Bits(sm)];
+    byPosition[sm] = static_cast<std::uint8_t>(byPosition[rest] | (1u << order[top]));
+  }
 
-  alignas(64) std::array<Counts, 32> v;
-  const SmallCounts& small = Small();
-  for (unsigned sm = 0; sm < 32; ++sm) {
-    unsigned m = 0;  // the same subset by hand position
-    int x[5];
-    int k = 0;
-    for (int i = 0; i < 5; ++i) {
-      if (sm >> i & 1u) {
-        m |= 1u << order[i];
-        x[k++] = sorted[i];
-      }
-    }
-    Counts& out = v[m];
-    switch (k) {
-      case 0: out = small.none; break;
-      case 1: out = small.byRank[kRank[x[0]]]; break;
-      case 5:
-        out = Counts{};
-        out[ClassifyIndices(x)] = 1;
-        break;
-      default:
-        if (tables == nullptr) {
-          out = detail::CompletionCounts(x, k);
-        } else if (k == 4) {
-          const auto& row = tables->four[rank[sm]];
-          for (int i = 0; i < kLanes; ++i) out[i] = row[i];
-        } else if (k == 3) {
-          const auto& row = tables->three[rank[sm]];
-          for (int i = 0; i < kLanes; ++i) out[i] = row[i];
-        } else {
-          out = tables->two[rank[sm]];
-        }
+  if (tables != nullptr) {
+    // The rows of three and four cards are far apart in a few megabytes: ask for them all first.
+    for (unsigned sm = 7; sm < 31; ++sm) {
+      if (Bits(sm) == 4) __builtin_prefetch(&tables->four[rank[sm]]);
+      else if (Bits(sm) == 3) __builtin_prefetch(&tables->three[rank[sm]]);
     }
   }
-  Moebius(v[0].data(), kLanes);
+  alignas(64) std::array<Counts, 32> v;
+  const SmallCounts& small = Small();
+  v[0] = small.none;
+  for (unsigned sm = 1; sm < 32; ++sm) {
+    Counts& out = v[byPosition[sm]];
+    const int k = Bits(sm);
+    if (k == 1) {
+      out = small.byRank[kRank[sorted[std::countr_zero(sm)]]];
+    } else if (k == 5) {
+      out = Counts{};
+      out[ClassifyIndices(sorted)] = 1;
+    } else if (tables == nullptr) {
+      int x[4];
+      int n = 0;
+      for (unsigned bits = sm; bits; bits &= bits - 1) x[n++] = sorted[std::countr_zero(bits)];
+      out = detail::CompletionCounts(x, k);
+    } else if (k == 4) {
+      CopyRow(out, tables->four[rank[sm]]);
+    } else if (k == 3) {
+      CopyRow(out, tables->three[rank[sm]]);
+    } else {
+      out = tables->two[rank[sm]];
+    }
+  }
+  MoebiusCounts(v);
   return Finish(v, table);
 }
 
 std::array<HoldValue, 32> EnumerateHand(std::span<const CardCode, 5> hand, const PayTable& table) {
+  CheckHand(hand, true);
   std::vector<int> unseen;
   for (int c = 0; c < 52; ++c) {
     if (std::find(hand.begin(), hand.end(), c + 1) == hand.end()) unseen.push_back(c);
@@ -602,94 +738,122 @@ TableReturn AnalyseTable(const PayTable& table, int threads, const std::function
   return AnalyseTable(table, SharedTables(), threads, progress);
 }
 
+namespace {
+
+// What one run of deals adds up to.
+struct Sums {
+  i128 value = 0;                               // sum of weight * best value * kLcm
+  std::array<std::int64_t, kCategories> cats{};  // sum of weight * counts * kLcm / draws
+};
+
+// The pay of every set's completions, sum over c of N(X)[c] * pays[c], by size and colex rank.
+struct SetPays {
+  std::vector<std::int64_t> four, three, two;
+  std::array<std::int64_t, 13> one{};
+  std::int64_t none = 0;
+};
+
+// Best play over the deal classes [begin, end). Key holds a value times kLcm exactly.
+template <typename Key>
+Sums BestPlay(const Tables& tables, const SetPays& pays, const PayTable& table, std::size_t begin, std::size_t end) {
+  const SmallCounts& small = Small();
+  Sums sums;
+  for (std::size_t ci = begin; ci < end; ++ci) {
+    const detail::DealClass& d = tables.classes[ci];
+    int cards[5];
+    for (int i = 0; i < 5; ++i) cards[i] = d.cards[i];
+    std::array<std::uint32_t, 32> rank;
+    SubsetRanks(cards, rank);
+    std::int64_t f[32];
+    f[0] = pays.none;
+    for (unsigned m = 1; m < 31; ++m) {
+      switch (Bits(m)) {
+        case 1: f[m] = pays.one[kRank[cards[std::countr_zero(m)]]]; break;
+        case 2: f[m] = pays.two[rank[m]]; break;
+        case 3: f[m] = pays.three[rank[m]]; break;
+        default: f[m] = pays.four[rank[m]]; break;
+      }
+    }
+    const Category dealt = ClassifyIndices(cards);
+    f[31] = table.pays[dealt];
+    Moebius(f, 1);
+    // The best hold: largest value, then more cards kept, then the lower mask. Going down from
+    // the whole hand, every later mask is lower: among equal values it takes over when it
+    // keeps at least as many cards.
+    unsigned best = 31;
+    Key bestKey = static_cast<Key>(f[31]) * kLcmPerDraw[0];
+    for (int m = 30; m >= 0; --m) {
+      const unsigned um = static_cast<unsigned>(m);
+      const Key key = static_cast<Key>(f[m]) * kLcmPerDraw[5 - Bits(um)];
+      if (key > bestKey || (key == bestKey && Bits(um) >= Bits(best))) {
+        best = um;
+        bestKey = key;
+      }
+    }
+    sums.value += static_cast<i128>(bestKey) * d.weight;
+    // The best hold's category counts, by inclusion-exclusion over the cards it throws away.
+    std::array<std::int64_t, kLanes> counts{};
+    const unsigned away = 31u & ~best;
+    for (unsigned sub = away;; sub = (sub - 1) & away) {
+      const unsigned t = best | sub;
+      const std::int64_t sign = (Bits(sub) & 1) ? -1 : 1;
+      switch (Bits(t)) {
+        case 0: for (int c = 0; c < kLanes; ++c) counts[c] += sign * small.none[c]; break;
+        case 1: {
+          const auto& row = small.byRank[kRank[cards[std::countr_zero(t)]]];
+          for (int c = 0; c < kLanes; ++c) counts[c] += sign * row[c];
+          break;
+        }
+        case 2: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.two[rank[t]][c]; break;
+        case 3: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.three[rank[t]][c]; break;
+        case 4: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.four[rank[t]][c]; break;
+        default: counts[dealt] += sign; break;
+      }
+      if (sub == 0) break;
+    }
+    const std::int64_t scale = kLcmPerDraw[5 - Bits(best)] * d.weight;
+    for (int c = 0; c < kCategories; ++c) sums.cats[c] += counts[c] * scale;
+  }
+  return sums;
+}
+
+}  // namespace
+
 TableReturn AnalyseTable(const PayTable& table, const Tables& tables, int threads,
                          const std::function<void(double)>& progress) {
   const int nthreads = ThreadCount(threads);
-  // The pay of every set's completions: sum over c of N(X)[c] * pays[c].
-  std::vector<std::int64_t> pay4(tables.four.size()), pay3(tables.three.size()), pay2(tables.two.size());
-  std::array<std::int64_t, 13> pay1{};
-  std::int64_t pay0 = 0;
-  auto dot = [&](const auto& row) {
-    std::int64_t s = 0;
-    for (int c = 0; c < kCategories; ++c) s += static_cast<std::int64_t>(row[c]) * table.pays[c];
-    return s;
-  };
-  for (std::size_t i = 0; i < pay4.size(); ++i) pay4[i] = dot(tables.four[i]);
-  for (std::size_t i = 0; i < pay3.size(); ++i) pay3[i] = dot(tables.three[i]);
-  for (std::size_t i = 0; i < pay2.size(); ++i) pay2[i] = dot(tables.two[i]);
+  auto dot = [&](const auto& row) { return Dot(row, table.pays); };
+  SetPays pays;
+  pays.four.resize(tables.four.size());
+  pays.three.resize(tables.three.size());
+  pays.two.resize(tables.two.size());
+  constexpr std::size_t kPayChunk = 1 << 15;
+  const int payJobs = static_cast<int>((pays.four.size() + kPayChunk - 1) / kPayChunk) + 1;
+  RunJobs(payJobs, nthreads, [&](int j) {
+    if (j == payJobs - 1) {
+      for (std::size_t i = 0; i < pays.three.size(); ++i) pays.three[i] = dot(tables.three[i]);
+      for (std::size_t i = 0; i < pays.two.size(); ++i) pays.two[i] = dot(tables.two[i]);
+      return;
+    }
+    const std::size_t end = std::min(pays.four.size(), (j + 1) * kPayChunk);
+    for (std::size_t i = j * kPayChunk; i < end; ++i) pays.four[i] = dot(tables.four[i]);
+  });
   const SmallCounts& small = Small();
-  for (int r = 0; r < 13; ++r) pay1[r] = dot(small.byRank[r]);
-  pay0 = dot(small.none);
+  for (int r = 0; r < 13; ++r) pays.one[r] = dot(small.byRank[r]);
+  pays.none = dot(small.none);
 
-  const std::vector<detail::DealClass> classes = detail::DealClasses();
-  constexpr int kChunk = 2048;
-  const int chunks = static_cast<int>((classes.size() + kChunk - 1) / kChunk);
-
-  struct Sums {
-    i128 value = 0;                               // sum of weight * best value * kLcm
-    std::array<std::int64_t, kCategories> cats{};  // sum of weight * counts * kLcm / draws
-  };
+  // Payouts up to kMaxPayout keep every value times kLcm below 2^53: 64 bits will do.
+  const bool fits = std::all_of(table.pays.begin(), table.pays.end(), [](std::int64_t p) { return p >= 0 && p <= kMaxPayout; });
+  constexpr std::size_t kChunk = 2048;
+  const std::size_t classes = tables.classes.size();
+  const int chunks = static_cast<int>((classes + kChunk - 1) / kChunk);
   std::mutex merge;
   Sums total;
   std::atomic<int> done{0};
-
   RunJobs(chunks, nthreads, [&](int chunk) {
-    Sums sums;
-    const std::size_t end = std::min(classes.size(), static_cast<std::size_t>(chunk + 1) * kChunk);
-    for (std::size_t ci = static_cast<std::size_t>(chunk) * kChunk; ci < end; ++ci) {
-      const detail::DealClass& d = classes[ci];
-      int cards[5];
-      for (int i = 0; i < 5; ++i) cards[i] = d.cards[i];
-      std::array<std::uint32_t, 32> rank;
-      SubsetRanks(cards, rank);
-      std::int64_t f[32];
-      f[0] = pay0;
-      for (unsigned m = 1; m < 31; ++m) {
-        switch (std::popcount(m)) {
-          case 1: f[m] = pay1[kRank[cards[std::countr_zero(m)]]]; break;
-          case 2: f[m] = pay2[rank[m]]; break;
-          case 3: f[m] = pay3[rank[m]]; break;
-          default: f[m] = pay4[rank[m]]; break;
-        }
-      }
-      const Category dealt = ClassifyIndices(cards);
-      f[31] = table.pays[dealt];
-      Moebius(f, 1);
-      // The best hold: largest value, then more cards kept, then the lower mask.
-      unsigned best = 31;
-      i128 bestKey = static_cast<i128>(f[31]) * kLcmPerDraw[0];
-      for (int m = 30; m >= 0; --m) {
-        const i128 key = static_cast<i128>(f[m]) * kLcmPerDraw[5 - std::popcount(static_cast<unsigned>(m))];
-        const int keptM = std::popcount(static_cast<unsigned>(m)), keptB = std::popcount(best);
-        if (key > bestKey || (key == bestKey && (keptM > keptB || (keptM == keptB && static_cast<unsigned>(m) < best)))) {
-          best = static_cast<unsigned>(m);
-          bestKey = key;
-        }
-      }
-      sums.value += bestKey * d.weight;
-      // The best hold's category counts, by inclusion-exclusion over the cards it throws away.
-      std::array<std::int64_t, kLanes> counts{};
-      const unsigned away = 31u & ~best;
-      for (unsigned s = away;; s = (s - 1) & away) {
-        const unsigned t = best | s;
-        const std::int64_t sign = (std::popcount(s) & 1) ? -1 : 1;
-        switch (std::popcount(t)) {
-          case 0: for (int c = 0; c < kLanes; ++c) counts[c] += sign * small.none[c]; break;
-          case 1: {
-            const auto& row = small.byRank[kRank[cards[std::countr_zero(t)]]];
-            for (int c = 0; c < kLanes; ++c) counts[c] += sign * row[c];
-            break;
-          }
-          case 2: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.two[rank[t]][c]; break;
-          case 3: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.three[rank[t]][c]; break;
-          case 4: for (int c = 0; c < kLanes; ++c) counts[c] += sign * tables.four[rank[t]][c]; break;
-          default: counts[dealt] += sign; break;
-        }
-        if (s == 0) break;
-      }
-      const std::int64_t scale = kLcmPerDraw[5 - std::popcount(best)] * d.weight;
-      for (int c = 0; c < kCategories; ++c) sums.cats[c] += counts[c] * scale;
-    }
+    const std::size_t begin = chunk * kChunk, end = std::min(classes, begin + kChunk);
+    const Sums sums = fits ? BestPlay<std::int64_t>(tables, pays, table, begin, end)
+                           : BestPlay<i128>(tables, pays, table, begin, end);
     {
       std::lock_guard lock(merge);
       total.value += sums.value;

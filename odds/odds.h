@@ -82,7 +82,8 @@ std::shared_ptr<const Tables> BuildTables(int threads = 0);
 
 // All 32 holds of a dealt hand (five distinct cards), best first: by expected payout, then
 // equal values by more cards kept first, then by the lower mask. With tables == nullptr the
-// values are computed from nothing (a few milliseconds, no tables built).
+// values are computed from nothing (tens of microseconds, no tables built). Throws
+// std::invalid_argument for a code outside 1..52 or a repeated card.
 std::array<HoldValue, 32> AnalyseHand(std::span<const CardCode, 5> hand, const PayTable& table,
                                       const Tables* tables = nullptr);
 
@@ -115,5 +116,7 @@ std::array<HoldValue, 32> EnumerateHand(std::span<const CardCode, 5> hand, const
 // "AS", "KH", "10D", "TD", "2c": rank A, 2..10 (or T), J, Q, K; suit C, D, H, S; any case.
 std::optional<CardCode> ParseCard(std::string_view text);
 std::string CardText(CardCode code);  // "AS", "10D", "KH"
+// A 128-bit count in plain decimal digits ("1653526326983").
+std::string DecimalText(Uint128 value);
 
 }  // namespace drawlet::odds

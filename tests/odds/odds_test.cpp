@@ -6,6 +6,7 @@
 #include <numeric>
 #include <unordered_map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,6 @@
 
 namespace drawlet::odds {
 namespace {
-
-std::string Text(Uint128 v) {
-  std::string s;
-  do {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-    v /= 10;
-  } while (v != 0);
-  return s;
-}
 
 // The game's HandCode for each category (both pairs are its one pair row).
 int HandCodeOf(Category c) {
@@ -124,7 +116,7 @@ class TableReturns : public testing::TestWithParam<ReturnCase> {};
 TEST_P(TableReturns, AreExactAndConsistent) {
   const PayTable table = *Preset(GetParam().table);
   const TableReturn r = AnalyseTable(table);
-  EXPECT_EQ(Text(r.numerator) + "/" + Text(r.denominator), GetParam().exact);
+  EXPECT_EQ(DecimalText(r.numerator) + "/" + DecimalText(r.denominator), GetParam().exact);
   // The category probabilities add up, and paid out they give the return again.
   Uint128 sum = 0, paid = 0;
   for (int c = 0; c < kCategories; ++c) {
@@ -146,6 +138,58 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A table that pays the same for everything makes every hold equal: the tie rule keeps all five
+// cards, so the final hands are the dealt ones.
+TEST(TableReturns, OfAFlatTableKeepEveryDeal) {
+  const TableReturn r = AnalyseTable(*ParsePayTable("3,3,3,3,3,3,3,3,3,3,3", nullptr));
+  EXPECT_EQ(DecimalText(r.numerator) + "/" + DecimalText(r.denominator), "3/1");
+  const detail::Counts dealt = detail::CompletionCounts(nullptr, 0);
+  for (int c = 0; c < kCategories; ++c) {
+    EXPECT_EQ(r.categoryNumerators[c] * 2598960, dealt[c] * r.categoryDenominator) << CategoryName(Category(c));
+  }
+}
+
+// The whole table again, one class at a time through the one-hand analysis: the same best
+// holds (ties included) and so the same return and final-hand counts.
+class EveryDealClass : public testing::TestWithParam<const char*> {};
+
+TEST_P(EveryDealClass, AgreesWithTheBestHoldOfTheHand) {
+  const PayTable table = *ParsePayTable(GetParam(), nullptr);
+  const TableReturn r = AnalyseTable(table);
+  std::uint64_t lcm = 1;
+  for (int k = 0; k <= 5; ++k) lcm = std::lcm(lcm, std::uint64_t{detail::Choose(47, k)});
+  Uint128 value = 0;
+  std::array<Uint128, kCategories> cats{};
+  for (const auto& d : detail::DealClasses()) {
+    const std::array<CardCode, 5> hand = {d.cards[0] + 1, d.cards[1] + 1, d.cards[2] + 1, d.cards[3] + 1, d.cards[4] + 1};
+    const HoldValue best = AnalyseHand(hand, table, &SharedTables())[0];
+    const Uint128 scale = Uint128{lcm / best.draws} * d.weight;
+    value += static_cast<Uint128>(best.payoutSum) * scale;
+    for (int c = 0; c < kCategories; ++c) cats[c] += best.counts[c] * scale;
+  }
+  const Uint128 denominator = Uint128{2598960} * lcm;
+  EXPECT_EQ(value * r.denominator, r.numerator * denominator);
+  for (int c = 0; c < kCategories; ++c) {
+    EXPECT_EQ(cats[c] * r.categoryDenominator, r.categoryNumerators[c] * denominator) << CategoryName(Category(c));
+  }
+}
+
+// Ours, and one where only flushes and better pay (so many holds draw to nothing alike).
+INSTANTIATE_TEST_SUITE_P(Tables, EveryDealClass, testing::Values("drawlet", "9,5,4,0,1,0,0,0,0,0,0"),
+                         [](const auto& info) { return info.index == 0 ? std::string("drawlet") : std::string("flushes_only"); });
+
+TEST(TableReturns, JacksNineSixFinalHandsAreThePublishedOnes) {
+  const TableReturn r = AnalyseTable(*Preset("jacks-9-6"));
+  // Probabilities under best play as published to six places; the two lowest rows together.
+  const std::pair<Category, double> published[] = {
+      {RoyalFlush, 0.000025},   {StraightFlush, 0.000109}, {FourOfAKind, 0.002363}, {FullHouse, 0.011512},
+      {Flush, 0.011015},        {Straight, 0.011229},      {ThreeOfAKind, 0.074449}, {TwoPairs, 0.129279},
+      {JacksOrBetter, 0.214585},
+  };
+  for (const auto& [c, p] : published) EXPECT_NEAR(r.CategoryProbability(c), p, 6e-7) << CategoryName(c);
+  EXPECT_NEAR(r.CategoryProbability(LowPair) + r.CategoryProbability(Nothing), 0.545435, 6e-7);
+}
+
 TEST(TableReturns, ReportProgressUpToOne) {
   std::atomic<int> calls{0};
   std::atomic<double> last{0};
@@ -166,6 +210,11 @@ struct Deal {
   std::string name;
   std::array<CardCode, 5> cards;
 };
+
+void PrintTo(const Deal& deal, std::ostream* os) {
+  *os << deal.name << ':';
+  for (const CardCode c : deal.cards) *os << ' ' << CardText(c);
+}
 
 std::array<CardCode, 5> Cards(std::initializer_list<const char*> texts) {
   std::array<CardCode, 5> h{};
@@ -256,6 +305,15 @@ TEST(OneHand, BestHoldsOfKnownShapes) {
   };
   EXPECT_TRUE(SameValue(pair[at(0b00001)], pair[at(0b00010)]));
   EXPECT_LT(at(0b00001), at(0b00010));
+}
+
+TEST(OneHand, RefusesCardsThatAreNotFiveDistinctCodes) {
+  const PayTable table = *Preset("drawlet");
+  for (const auto& bad : {std::array<CardCode, 5>{1, 2, 3, 4, 4}, std::array<CardCode, 5>{0, 2, 3, 4, 5},
+                          std::array<CardCode, 5>{1, 2, 3, 4, 53}}) {
+    EXPECT_THROW(AnalyseHand(bad, table), std::invalid_argument);
+    EXPECT_THROW(AnalyseHand(bad, table, &SharedTables()), std::invalid_argument);
+  }
 }
 
 // --- Parsing -------------------------------------------------------------------------
