@@ -1,6 +1,8 @@
 // The Odds window's figures from the engine.
 #include "odds_figures.h"
 
+#include <stdexcept>
+
 namespace drawlet::ui {
 
 namespace {
@@ -24,9 +26,13 @@ int RankedHolds::RowOf(std::uint8_t mask) const {
 
 RankedHolds RankHolds(std::span<const CardCode, kHandSize> hand, const odds::Tables* tables) {
   RankedHolds r;
+  try {
+    r.holds = odds::AnalyseHand(hand, GamePayTable(), tables);
+  } catch (const std::invalid_argument&) {
+    return r;  // not five distinct cards: nothing to rank
+  }
   r.valid = true;
   std::copy(hand.begin(), hand.end(), r.hand.begin());
-  r.holds = odds::AnalyseHand(hand, GamePayTable(), tables);
   for (std::size_t i = 0; i < r.holds.size(); ++i) {
     const bool sameAsAbove = i > 0 && odds::SameValue(r.holds[i], r.holds[i - 1]);
     r.rank[i] = sameAsAbove ? r.rank[i - 1] : static_cast<int>(i) + 1;

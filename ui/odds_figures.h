@@ -30,6 +30,7 @@ struct RankedHolds {
   const odds::HoldValue& Best() const { return holds[0]; }
 };
 // tables: the engine's shared tables once they are built, else nullptr (slower, no build).
+// Not valid for anything but five distinct cards.
 RankedHolds RankHolds(std::span<const CardCode, kHandSize> hand, const odds::Tables* tables);
 
 // A sum of expected payouts in credits, kept exactly: per number of cards drawn, the sum of

@@ -251,9 +251,19 @@ void OddsWindow::Refresh() {
 void OddsWindow::ShowHand() {
   const GameState& state = form_.game().state;
   const auto& rounds = form_.Rounds().Rounds();
+  const RankedHolds* shown = nullptr;
   if (state.RoundPhase == AwaitDraw) {
+    shown = &Analysed(HandOf(state));
+  } else if (!rounds.empty()) {
+    shown = &Analysed(rounds.back().dealt);
+  }
+  if (shown == nullptr || !shown->valid) {
+    model_->Clear();
+    handLine_->setText(QStringLiteral("Deal a hand to see what every hold of it is worth."));
+    verdictLine_->clear();
+  } else if (state.RoundPhase == AwaitDraw) {
     // Dealt and not yet drawn: the holds of the hand on the table, the player's marked.
-    const RankedHolds& holds = Analysed(HandOf(state));
+    const RankedHolds& holds = *shown;
     const std::uint8_t mask = MaskOf(state);
     model_->Show(holds, state.PlayerBet, mask);
     const int row = model_->ChosenRow();
@@ -272,10 +282,10 @@ void OddsWindow::ShowHand() {
              : QStringLiteral("You hold %1: rank %2 of 32, %3 credits, gives away %4 against the best.")
                    .arg(ShortHoldText(holds.hand, mask), rank, CreditsText(model_->Credits(row)),
                         CreditsText(givenAway)));
-  } else if (!rounds.empty()) {
+  } else {
     // Drawn: the verdict on the hold of the last draw, beside its holds.
     const RoundRecord& last = rounds.back();
-    const RankedHolds& holds = Analysed(last.dealt);
+    const RankedHolds& holds = *shown;
     model_->Show(holds, last.bet, last.hold);
     const int row = model_->ChosenRow();
     const bool best = odds::SameValue(holds.holds[static_cast<std::size_t>(row)], holds.Best());
@@ -286,10 +296,6 @@ void OddsWindow::ShowHand() {
                                      .arg(ShortHoldText(last.dealt, last.hold), RankText(holds, row),
                                           CreditsText(model_->Credits(0) - model_->Credits(row)),
                                           ShortHoldText(last.dealt, holds.Best().mask)));
-  } else {
-    model_->Clear();
-    handLine_->setText(QStringLiteral("Deal a hand to see what every hold of it is worth."));
-    verdictLine_->clear();
   }
 }
 
