@@ -397,9 +397,10 @@ void CopyRow(Counts& out, const std::array<Lane, N>& row) {
 // The Moebius transform over all the lanes of 32 count rows, four lanes to a vector subtract.
 void MoebiusCounts(std::array<Counts, 32>& v) {
   for (unsigned bit = 1; bit < 32; bit <<= 1) {
-    for (unsigned m = 0; m < 32; ++m) {
-      if (m & bit) continue;
-      for (int q = 0; q < kQuads; ++q) StoreQuad(&v[m][4 * q], LoadQuad(&v[m][4 * q]) - LoadQuad(&v[m | bit][4 * q]));
+    for (unsigned base = 0; base < 32; base += 2 * bit) {
+      for (unsigned m = base; m < base + bit; ++m) {
+        for (int q = 0; q < kQuads; ++q) StoreQuad(&v[m][4 * q], LoadQuad(&v[m][4 * q]) - LoadQuad(&v[m | bit][4 * q]));
+      }
     }
   }
 }
@@ -433,13 +434,19 @@ constexpr std::array<Exchange, kExchanges> MakeSortNetwork() {
 }
 constexpr auto kSortNetwork = MakeSortNetwork();
 
+template <typename Key, std::size_t... E>
+void RunNetwork(std::array<Key, 32>& keys, std::index_sequence<E...>) {
+  // Written out whole: every exchange's places are constants.
+  auto exchange = [&keys](std::size_t a, std::size_t b) {
+    const Key x = keys[a], y = keys[b];
+    keys[a] = x > y ? x : y;
+    keys[b] = x > y ? y : x;
+  };
+  (exchange(kSortNetwork[E].a, kSortNetwork[E].b), ...);
+}
 template <typename Key>
 void SortDescending(std::array<Key, 32>& keys) {
-  for (const Exchange e : kSortNetwork) {
-    const Key x = keys[e.a], y = keys[e.b];
-    keys[e.a] = x > y ? x : y;
-    keys[e.b] = x > y ? y : x;
-  }
+  RunNetwork(keys, std::make_index_sequence<kExchanges>{});
 }
 
 // Orders the 32 holds by one key each, larger first: the value times kLcm, then more cards kept,
@@ -461,7 +468,12 @@ std::array<HoldValue, 32> Order(const std::array<Counts, 32>& v, const std::arra
     h.mask = static_cast<std::uint8_t>(m);
     h.drawn = 5 - Bits(m);
     h.draws = kBinom[kUnseen][h.drawn];
-    for (int c = 0; c < kCategories; ++c) h.counts[c] = static_cast<std::uint64_t>(v[m][c]);
+    // Widened four lanes at a time; the last quad has one lane past the categories.
+    typedef std::uint64_t Wide __attribute__((vector_size(32)));
+    for (int q = 0; q < kQuads; ++q) {
+      const Wide w = __builtin_convertvector(LoadQuad(&v[m][4 * q]), Wide);
+      std::memcpy(&h.counts[4 * q], &w, sizeof(std::uint64_t) * std::min(4, kCategories - 4 * q));
+    }
     h.payoutSum = sums[m];
   }
   return holds;
