@@ -211,6 +211,16 @@ namespace detail {
 
 std::uint32_t Choose(int n, int k) { return kBinom[n][k]; }
 
+Counts TableCounts(const Tables& tables, const int* x, int k) {
+  std::size_t rank = 0;
+  for (int i = 0; i < k; ++i) rank += kBinom[x[i]][i + 1];
+  Counts out{};
+  for (int i = 0; i < kLanes; ++i) {
+    out[i] = k == 4 ? tables.four[rank][i] : k == 3 ? tables.three[rank][i] : tables.two[rank][i];
+  }
+  return out;
+}
+
 Counts CompletionCounts(const int* x, int k) {
   Counts out{};
   std::array<int, 13> avail;
@@ -230,6 +240,17 @@ Counts CompletionCounts(const int* x, int k) {
     // One card more (most of the tables): each rank that is left, as many times as it is left.
     for (int r = 0; r < 13; ++r) {
       if (avail[r] != 0) out[RankCategory(nibbles + (1ULL << (4 * r)), mask | (1u << r))] += avail[r];
+    }
+  } else if (need == 2) {
+    // Two more: a pair of one rank, or two different ranks.
+    for (int r = 0; r < 13; ++r) {
+      if (avail[r] == 0) continue;
+      const std::uint64_t withR = nibbles + (1ULL << (4 * r));
+      const unsigned maskR = mask | (1u << r);
+      if (avail[r] >= 2) out[RankCategory(withR + (1ULL << (4 * r)), maskR)] += avail[r] * (avail[r] - 1) / 2;
+      for (int r2 = r + 1; r2 < 13; ++r2) {
+        if (avail[r2] != 0) out[RankCategory(withR + (1ULL << (4 * r2)), maskR | (1u << r2))] += avail[r] * avail[r2];
+      }
     }
   } else {
     AddRankCompletions(0, need, nibbles, mask, 1, avail, out);
@@ -309,7 +330,6 @@ std::shared_ptr<const Tables> BuildTables(int threads) {
   for (int top = 51; top >= 3; --top) jobs.push_back({4, top});
   for (int top = 51; top >= 2; --top) jobs.push_back({3, top});
   jobs.insert(jobs.begin(), {0, 0});  // the deal classes, the longest job: first
-  jobs.push_back({2, 0});
   RunJobs(static_cast<int>(jobs.size()), ThreadCount(threads), [&](int j) {
     const Job job = jobs[j];
     int x[4];
@@ -334,12 +354,24 @@ std::shared_ptr<const Tables> BuildTables(int threads) {
           auto& row = t->three[index++];
           for (int i = 0; i < kLanes; ++i) row[i] = static_cast<std::uint16_t>(c[i]);
         }
-    } else {
-      std::size_t index = 0;
-      for (x[1] = 1; x[1] < 52; ++x[1])
-        for (x[0] = 0; x[0] < x[1]; ++x[0]) t->two[index++] = detail::CompletionCounts(x, 2);
     }
   });
+  // Sets of two from those of three: a hand that holds two cards holds three more, so it is
+  // counted once in each of the three-card sets that add one of them.
+  std::size_t index = 0;
+  for (int b = 1; b < 52; ++b) {
+    for (int a = 0; a < b; ++a) {
+      Counts sum{};
+      for (int c = 0; c < 52; ++c) {
+        if (c == a || c == b) continue;
+        const int lo = std::min(a, c), mid = c < b ? std::max(a, c) : b, hi = std::max(b, c);
+        const auto& row = t->three[kBinom[lo][1] + kBinom[mid][2] + kBinom[hi][3]];
+        for (int i = 0; i < kLanes; ++i) sum[i] += row[i];
+      }
+      for (int i = 0; i < kLanes; ++i) sum[i] /= 3;
+      t->two[index++] = sum;
+    }
+  }
   return t;
 }
 
