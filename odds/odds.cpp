@@ -282,8 +282,8 @@ std::vector<DealClass> DealClasses() {
     DealClass d{};
     int n = 0;
     for (int s = 0; s < 4; ++s) {
-      for (int r = 0; r < 13; ++r) {
-        if (suit[s] >> r & 1u) d.cards[n++] = static_cast<std::uint8_t>(s * 13 + r);
+      for (unsigned ranks = suit[s]; ranks != 0; ranks &= ranks - 1) {
+        d.cards[n++] = static_cast<std::uint8_t>(s * 13 + std::countr_zero(ranks));
       }
     }
     int weight = 24;
