@@ -211,6 +211,16 @@ namespace detail {
 
 std::uint32_t Choose(int n, int k) { return kBinom[n][k]; }
 
+Counts TableCounts(const Tables& tables, const int* x, int k) {
+  std::size_t rank = 0;
+  for (int i = 0; i < k; ++i) rank += kBinom[x[i]][i + 1];
+  Counts out{};
+  for (int i = 0; i < kLanes; ++i) {
+    out[i] = k == 4 ? tables.four[rank][i] : k == 3 ? tables.three[rank][i] : tables.two[rank][i];
+  }
+  return out;
+}
+
 Counts CompletionCounts(const int* x, int k) {
   Counts out{};
   std::array<int, 13> avail;
@@ -230,6 +240,17 @@ Counts CompletionCounts(const int* x, int k) {
     // One card more (most of the tables): each rank that is left, as many times as it is left.
     for (int r = 0; r < 13; ++r) {
       if (avail[r] != 0) out[RankCategory(nibbles + (1ULL << (4 * r)), mask | (1u << r))] += avail[r];
+    }
+  } else if (need == 2) {
+    // Two more: a pair of one rank, or two different ranks.
+    for (int r = 0; r < 13; ++r) {
+      if (avail[r] == 0) continue;
+      const std::uint64_t withR = nibbles + (1ULL << (4 * r));
+      const unsigned maskR = mask | (1u << r);
+      if (avail[r] >= 2) out[RankCategory(withR + (1ULL << (4 * r)), maskR)] += avail[r] * (avail[r] - 1) / 2;
+      for (int r2 = r + 1; r2 < 13; ++r2) {
+        if (avail[r2] != 0) out[RankCategory(withR + (1ULL << (4 * r2)), maskR | (1u << r2))] += avail[r] * avail[r2];
+      }
     }
   } else {
     AddRankCompletions(0, need, nibbles, mask, 1, avail, out);
@@ -261,8 +282,8 @@ std::vector<DealClass> DealClasses() {
     DealClass d{};
     int n = 0;
     for (int s = 0; s < 4; ++s) {
-      for (int r = 0; r < 13; ++r) {
-        if (suit[s] >> r & 1u) d.cards[n++] = static_cast<std::uint8_t>(s * 13 + r);
+      for (unsigned ranks = suit[s]; ranks != 0; ranks &= ranks - 1) {
+        d.cards[n++] = static_cast<std::uint8_t>(s * 13 + std::countr_zero(ranks));
       }
     }
     int weight = 24;
@@ -309,7 +330,6 @@ std::shared_ptr<const Tables> BuildTables(int threads) {
   for (int top = 51; top >= 3; --top) jobs.push_back({4, top});
   for (int top = 51; top >= 2; --top) jobs.push_back({3, top});
   jobs.insert(jobs.begin(), {0, 0});  // the deal classes, the longest job: first
-  jobs.push_back({2, 0});
   RunJobs(static_cast<int>(jobs.size()), ThreadCount(threads), [&](int j) {
     const Job job = jobs[j];
     int x[4];
@@ -334,12 +354,24 @@ std::shared_ptr<const Tables> BuildTables(int threads) {
           auto& row = t->three[index++];
           for (int i = 0; i < kLanes; ++i) row[i] = static_cast<std::uint16_t>(c[i]);
         }
-    } else {
-      std::size_t index = 0;
-      for (x[1] = 1; x[1] < 52; ++x[1])
-        for (x[0] = 0; x[0] < x[1]; ++x[0]) t->two[index++] = detail::CompletionCounts(x, 2);
     }
   });
+  // Sets of two from those of three: a hand that holds two cards holds three more, so it is
+  // counted once in each of the three-card sets that add one of them.
+  std::size_t index = 0;
+  for (int b = 1; b < 52; ++b) {
+    for (int a = 0; a < b; ++a) {
+      Counts sum{};
+      for (int c = 0; c < 52; ++c) {
+        if (c == a || c == b) continue;
+        const int lo = std::min(a, c), mid = c < b ? std::max(a, c) : b, hi = std::max(b, c);
+        const auto& row = t->three[kBinom[lo][1] + kBinom[mid][2] + kBinom[hi][3]];
+        for (int i = 0; i < kLanes; ++i) sum[i] += row[i];
+      }
+      for (int i = 0; i < kLanes; ++i) sum[i] /= 3;
+      t->two[index++] = sum;
+    }
+  }
   return t;
 }
 
@@ -397,9 +429,10 @@ void CopyRow(Counts& out, const std::array<Lane, N>& row) {
 // The Moebius transform over all the lanes of 32 count rows, four lanes to a vector subtract.
 void MoebiusCounts(std::array<Counts, 32>& v) {
   for (unsigned bit = 1; bit < 32; bit <<= 1) {
-    for (unsigned m = 0; m < 32; ++m) {
-      if (m & bit) continue;
-      for (int q = 0; q < kQuads; ++q) StoreQuad(&v[m][4 * q], LoadQuad(&v[m][4 * q]) - LoadQuad(&v[m | bit][4 * q]));
+    for (unsigned base = 0; base < 32; base += 2 * bit) {
+      for (unsigned m = base; m < base + bit; ++m) {
+        for (int q = 0; q < kQuads; ++q) StoreQuad(&v[m][4 * q], LoadQuad(&v[m][4 * q]) - LoadQuad(&v[m | bit][4 * q]));
+      }
     }
   }
 }
@@ -433,13 +466,19 @@ constexpr std::array<Exchange, kExchanges> MakeSortNetwork() {
 }
 constexpr auto kSortNetwork = MakeSortNetwork();
 
+template <typename Key, std::size_t... E>
+void RunNetwork(std::array<Key, 32>& keys, std::index_sequence<E...>) {
+  // Written out whole: every exchange's places are constants.
+  auto exchange = [&keys](std::size_t a, std::size_t b) {
+    const Key x = keys[a], y = keys[b];
+    keys[a] = x > y ? x : y;
+    keys[b] = x > y ? y : x;
+  };
+  (exchange(kSortNetwork[E].a, kSortNetwork[E].b), ...);
+}
 template <typename Key>
 void SortDescending(std::array<Key, 32>& keys) {
-  for (const Exchange e : kSortNetwork) {
-    const Key x = keys[e.a], y = keys[e.b];
-    keys[e.a] = x > y ? x : y;
-    keys[e.b] = x > y ? y : x;
-  }
+  RunNetwork(keys, std::make_index_sequence<kExchanges>{});
 }
 
 // Orders the 32 holds by one key each, larger first: the value times kLcm, then more cards kept,
@@ -461,7 +500,12 @@ std::array<HoldValue, 32> Order(const std::array<Counts, 32>& v, const std::arra
     h.mask = static_cast<std::uint8_t>(m);
     h.drawn = 5 - Bits(m);
     h.draws = kBinom[kUnseen][h.drawn];
-    for (int c = 0; c < kCategories; ++c) h.counts[c] = static_cast<std::uint64_t>(v[m][c]);
+    // Widened four lanes at a time; the last quad has one lane past the categories.
+    typedef std::uint64_t Wide __attribute__((vector_size(32)));
+    for (int q = 0; q < kQuads; ++q) {
+      const Wide w = __builtin_convertvector(LoadQuad(&v[m][4 * q]), Wide);
+      std::memcpy(&h.counts[4 * q], &w, sizeof(std::uint64_t) * std::min(4, kCategories - 4 * q));
+    }
     h.payoutSum = sums[m];
   }
   return holds;

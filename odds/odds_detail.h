@@ -19,6 +19,9 @@ using Counts = std::array<std::int32_t, kLanes>;
 // x[0..k-1] (k = 0..5).
 Counts CompletionCounts(const int* x, int k);
 
+// The row the tables hold for the k = 2..4 ascending card indices x (what AnalyseHand reads).
+Counts TableCounts(const Tables& tables, const int* x, int k);
+
 // C(n, k) for n <= 52, k <= 5.
 std::uint32_t Choose(int n, int k);
 

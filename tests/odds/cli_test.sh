@@ -5,6 +5,8 @@
 set -uo pipefail
 tool=$1
 fails=0
+errfile=$(mktemp) || exit 1
+trap 'rm -f "$errfile"' EXIT
 fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
 
 # expect_ok "<args>" "<line the output must hold>" (a fixed string)
@@ -17,8 +19,8 @@ expect_ok() {
 # expect_bad "<args>" "<part of the message>"
 expect_bad() {
   local out err rc
-  out=$($tool $1 2>/tmp/drawlet-odds-err.$$); rc=$?
-  err=$(cat /tmp/drawlet-odds-err.$$); rm -f /tmp/drawlet-odds-err.$$
+  out=$($tool $1 2>"$errfile"); rc=$?
+  err=$(cat "$errfile")
   [ "$rc" -eq 2 ] || fail "'$1' exited $rc, not 2"
   [ -z "$out" ] || fail "'$1' printed to standard output: $out"
   [ "$(wc -l <<<"$err")" -eq 1 ] || fail "'$1' complained in more than one line: $err"

@@ -77,6 +77,26 @@ TEST(CompletionCounts, OfEveryFourCardsMatchTheirFortyEightFifthCards) {
   EXPECT_EQ(bad, 0);
 }
 
+TEST(Tables, HoldTheCompletionCountsOfEverySetOfTwoToFourCards) {
+  const Tables& tables = SharedTables();
+  int bad = 0;
+  auto check = [&](const int* x, int k) {
+    if (detail::TableCounts(tables, x, k) != detail::CompletionCounts(x, k) && ++bad <= 3) {
+      ADD_FAILURE() << k << " cards from " << x[0] << ", " << x[1];
+    }
+  };
+  int x[4];
+  for (x[1] = 1; x[1] < 52; ++x[1])
+    for (x[0] = 0; x[0] < x[1]; ++x[0]) {
+      check(x, 2);
+      for (x[2] = x[1] + 1; x[2] < 52; ++x[2]) {
+        check(x, 3);
+        for (x[3] = x[2] + 1; x[3] < 52; ++x[3]) check(x, 4);
+      }
+    }
+  EXPECT_EQ(bad, 0);
+}
+
 TEST(DealClasses, CoverEveryDealOnceUpToSuitRelabelling) {
   const auto classes = detail::DealClasses();
   ASSERT_EQ(classes.size(), 134459u);
