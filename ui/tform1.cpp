@@ -273,14 +273,10 @@ void TForm1::CreateMenus() {
 
 void TForm1::FormCreate() {
   setWindowTitle(WindowTitleFor(QLocale::system()));
-  {
-    // The sizes title bars and window switchers use. The launcher sizes would only make the
-    // window's icon property several hundred kilobytes, sent to the X server at every start.
-    const QIcon all = images::WindowIcon();
-    QIcon icon;
-    for (int size : {32, 48, 64}) icon.addPixmap(all.pixmap(size));
-    setWindowIcon(icon);
-  }
+  // Only the sizes title bars and window switchers use (drawlet_icon_sizes.h): the
+  // launcher sizes would make the window's icon property several hundred kilobytes, sent
+  // to the X server at every start.
+  setWindowIcon(images::WindowIcon());
 
   EmblemFrame = 0;
   ImageV->setPixmap(images_.EmblemStart());
