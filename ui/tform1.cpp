@@ -24,6 +24,9 @@ QFont SystemFont(int pixelSize, bool bold) {
   QFont font;
   font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("sans-serif")});
   font.setStyleHint(QFont::SansSerif);
+  // The font holds every character the table shows: no other font's glyphs are merged in,
+  // which spares looking up fallback fonts for every size at start-up.
+  font.setStyleStrategy(QFont::NoFontMerging);
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;
