@@ -35,10 +35,10 @@ void Game::ToggleHold(int position) {
   int& flag = state.HoldFlags[position];
   if (flag != 0) {
     flag = 0;
-    table_.SetHoldMark(position, " ", std::nullopt);
+    table_.SetHoldMark(position, false, " ", std::nullopt);
   } else {
     flag = 1;
-    table_.SetHoldMark(position, "HOLD", kYellow);
+    table_.SetHoldMark(position, true, "HOLD", kYellow);
   }
 }
 
@@ -89,7 +89,7 @@ void Game::Timer2Timer() {
 void Game::ShowCardBacks() {
   for (int i = 0; i < kHandSize; ++i) {
     table_.ShowCardBack(i);
-    table_.SetHoldMark(i, " ", std::nullopt);
+    table_.SetHoldMark(i, false, " ", std::nullopt);
   }
 }
 

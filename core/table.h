@@ -25,9 +25,11 @@ class Table {
   // Cards and hold marks, position 0..4 from the left.
   virtual void PlaceCard(int position, CardCode code) = 0;  // show that card's face
   virtual void ShowCardBack(int position) = 0;
-  // Text of the hold mark under a card; a colour, when given, becomes its text colour
-  // from now on (without one the mark keeps the colour it had).
-  virtual void SetHoldMark(int position, std::string_view text, std::optional<Rgb> colour) = 0;
+  // The hold mark under a card: whether it now marks the card as held, its text, and a
+  // colour that, when given, becomes its text colour from now on (without one the mark
+  // keeps the colour it had). `held` is what the mark shows, not the hold flag: the backs
+  // of a new round show no mark while the last round's flags are still set.
+  virtual void SetHoldMark(int position, bool held, std::string_view text, std::optional<Rgb> colour) = 0;
 
   // Numbers, plain decimal.
   virtual void ShowPayAmount(int row, Credits amount) = 0;  // row = HandCode - 1

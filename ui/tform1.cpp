@@ -101,7 +101,9 @@ TForm1::TForm1(CardGenerator& generator, QWidget* parent)
                               Qt::MSWindowsFixedSizeDialogHint),
       game_(*this, generator) {
   setObjectName(QStringLiteral("Form1"));
-  CreateControls();
+  BuildControls();
+  WireControls();
+  CreateTimers();
   CreateMenus();
   // Fixed size: the client area under the menu bar, nothing to resize or maximise.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -110,7 +112,7 @@ TForm1::TForm1(CardGenerator& generator, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::CreateControls() {
+void TForm1::BuildControls() {
   table_ = new QWidget(this);
   table_->setObjectName(QStringLiteral("table"));
   table_->setFixedSize(kClientWidth, kClientHeight);
@@ -134,11 +136,13 @@ void TForm1::CreateControls() {
   Shape3->setAccessibleName(QStringLiteral("Bet frame"));
   Shape2->setAccessibleName(QStringLiteral("Credit frame"));
 
+  // Second row: the amount stands at 32 and its name at 31 (not a typo: the layout's own measured places).
   static constexpr int kAmountTops[kPayRows] = {12, 32, 51, 72, 92, 112, 132, 152, 172};
   static constexpr int kNameTops[kPayRows] = {12, 31, 51, 72, 92, 112, 132, 152, 172};
   std::array<TextLabel*, kPayRows> amounts{};
   std::array<TextLabel*, kPayRows> names{};
   for (int row = 0; row < kPayRows; ++row) {
+    // Right edge 63, 64 for Full House: the layout's own measured place, kept as it is.
     auto* amount = new TextLabel(table_, QStringLiteral("ozzu%1").arg(row), TextLabel::Anchor::Right,
                                  row == 3 ? 64 : 63, kAmountTops[row], 19);
     amount->setFont(SystemFont(16, true));
@@ -147,6 +151,7 @@ void TForm1::CreateControls() {
     amounts[static_cast<std::size_t>(row)] = amount;
   }
   for (int row = 0; row < kPayRows; ++row) {
+    // Left edge 70, 69 for Straight Flush and Three of a Kind: measured places, kept as they are.
     auto* name = new TextLabel(table_, QStringLiteral("Label%1").arg(10 + row), TextLabel::Anchor::Left,
                                row == 1 || row == 6 ? 69 : 70, kNameTops[row], 16);
     name->setFont(SystemFont(13, true));
@@ -196,11 +201,6 @@ void TForm1::CreateControls() {
     cards[static_cast<std::size_t>(i)] = card;
   }
   Pcard1 = cards[0], Pcard2 = cards[1], pcard3 = cards[2], pcard4 = cards[3], pcard5 = cards[4];
-  connect(Pcard1, &CardPicture::pressed, this, &TForm1::Pcard1MouseDown);
-  connect(Pcard2, &CardPicture::pressed, this, &TForm1::Pcard2MouseDown);
-  connect(pcard3, &CardPicture::pressed, this, &TForm1::pcard3MouseDown);
-  connect(pcard4, &CardPicture::pressed, this, &TForm1::pcard4MouseDown);
-  connect(pcard5, &CardPicture::pressed, this, &TForm1::pcard5MouseDown);
 
   bet = NumberBox(table_, QStringLiteral("bet"), QRect(224, 16, 25, 26));
   bet->setAccessibleName(QStringLiteral("Bet"));
@@ -215,6 +215,15 @@ void TForm1::CreateControls() {
   BETUP = Button(table_, QStringLiteral("BETUP"), QStringLiteral("Bet Up"), QRect(216, 80, 97, 57));
   BETDOWN = Button(table_, QStringLiteral("BETDOWN"), QStringLiteral("Bet Down"), QRect(324, 80, 97, 57));
   DRAW = Button(table_, QStringLiteral("DRAW"), QStringLiteral("Draw"), QRect(216, 144, 205, 53));
+}
+
+void TForm1::WireControls() {
+  // Each press of a card, whatever the button, is its position's handler.
+  connect(Pcard1, &CardPicture::pressed, this, &TForm1::Pcard1MouseDown);
+  connect(Pcard2, &CardPicture::pressed, this, &TForm1::Pcard2MouseDown);
+  connect(pcard3, &CardPicture::pressed, this, &TForm1::pcard3MouseDown);
+  connect(pcard4, &CardPicture::pressed, this, &TForm1::pcard4MouseDown);
+  connect(pcard5, &CardPicture::pressed, this, &TForm1::pcard5MouseDown);
   connect(BETUP, &QPushButton::clicked, this, &TForm1::BETUPClick);
   connect(BETDOWN, &QPushButton::clicked, this, &TForm1::BETDOWNClick);
   connect(DRAW, &QPushButton::clicked, this, &TForm1::DRAWClick);
@@ -225,7 +234,9 @@ void TForm1::CreateControls() {
   setTabOrder(credit, bet);
   setTabOrder(bet, CheckBox1);
   BETUP->setFocus(Qt::OtherFocusReason);
+}
 
+void TForm1::CreateTimers() {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(800);
@@ -387,8 +398,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::UpdateCardName(int position) {
   const auto i = static_cast<std::size_t>(position);
-  PcardArray[i]->setAccessibleName(
-      CardAccessibleName(shownCards_[i], holdMarks_[i]->text() == QLatin1String("HOLD")));
+  PcardArray[i]->setAccessibleName(CardAccessibleName(shownCards_[i], heldShown_[i]));
 }
 
 void TForm1::PlaceCard(int position, CardCode code) {
@@ -405,11 +415,12 @@ void TForm1::ShowCardBack(int position) {
   UpdateCardName(position);
 }
 
-void TForm1::SetHoldMark(int position, std::string_view text, std::optional<Rgb> colour) {
-  TextLabel* mark = holdMarks_.at(static_cast<std::size_t>(position));
+void TForm1::SetHoldMark(int position, bool held, std::string_view text, std::optional<Rgb> colour) {
+  const auto i = static_cast<std::size_t>(position);
+  TextLabel* mark = holdMarks_.at(i);
   mark->SetCaption(FromView(text));
   if (colour) mark->SetTextColour(FromRgb(*colour));
-  const bool held = mark->text() == QLatin1String("HOLD");
+  heldShown_[i] = held;
   mark->setAccessibleName(QStringLiteral("Card %1 %2").arg(position + 1).arg(held ? "held" : "not held"));
   UpdateCardName(position);
 }

@@ -37,7 +37,7 @@ QFont SystemFont(int pixelSize, bool bold);
 QString WindowTitleFor(const QLocale& locale);
 
 // What a screen reader says for a card position: "Ace of Spades", "card face down",
-// followed by ", held" while its mark reads HOLD.
+// followed by ", held" while its mark shows it held.
 QString CardAccessibleName(CardCode shown, bool held);
 
 }  // namespace drawlet::ui
@@ -104,7 +104,7 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   // drawlet::Table
   void PlaceCard(int position, drawlet::CardCode code) override;
   void ShowCardBack(int position) override;
-  void SetHoldMark(int position, std::string_view text, std::optional<drawlet::Rgb> colour) override;
+  void SetHoldMark(int position, bool held, std::string_view text, std::optional<drawlet::Rgb> colour) override;
   void ShowPayAmount(int row, drawlet::Credits amount) override;
   void ShowCredit(drawlet::Credits credit, bool repaintNow) override;
   void ShowBet(int bet) override;
@@ -125,7 +125,11 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateControls();
+  // Construction, in this order: every control at its place, then their signals, the Tab
+  // order and the first focus, then the two timers, then the menus.
+  void BuildControls();
+  void WireControls();
+  void CreateTimers();
   void CreateMenus();
   void LoadOptions();
   void StoreOption(QAction* item, const QString& valueName);
@@ -139,5 +143,6 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   QWidget* table_ = nullptr;  // the client area
   std::array<drawlet::ui::TextLabel*, drawlet::kHandSize> holdMarks_{};
   std::array<drawlet::CardCode, drawlet::kHandSize> shownCards_{};  // 0: the back
+  std::array<bool, drawlet::kHandSize> heldShown_{};                 // the mark says held
   bool placed_ = false;
 };

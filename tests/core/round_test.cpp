@@ -68,9 +68,11 @@ TEST(Round, HoldMarksToggleInEveryPhase) {
   Fixture f;
   f.game.pcard3MouseDown();
   EXPECT_EQ(f.table.holdText[2], "HOLD");
+  EXPECT_TRUE(f.table.holdShown[2]);
   EXPECT_EQ(f.table.holdColour[2], kYellow);
   f.game.pcard3MouseDown();
   EXPECT_EQ(f.table.holdText[2], " ");
+  EXPECT_FALSE(f.table.holdShown[2]);
   EXPECT_EQ(f.table.holdColour[2], kYellow) << "the blank keeps its colour";
   EXPECT_EQ(f.game.state.HoldFlags[2], 0);
   f.cards.Then(kNothing);
@@ -204,14 +206,17 @@ TEST(Round, HoldFlagsOutliveTheRoundButNotTheNextDeal) {
   f.game.DRAWClick();  // collect: a lost round, the next one starts
   EXPECT_EQ(f.game.state.HoldFlags, (std::array<int, 5>{1, 1, 0, 0, 0}));
   EXPECT_EQ(f.table.holdText, (std::array<std::string, 5>{" ", " ", " ", " ", " "}));
+  EXPECT_EQ(f.table.holdShown, (std::array<bool, 5>{})) << "the marks say what they show, not the flags";
   f.game.Pcard1MouseDown();  // flag still set: clears it, the label stays blank
   EXPECT_EQ(f.table.holdText[0], " ");
+  EXPECT_FALSE(f.table.holdShown[0]);
   f.game.pcard3MouseDown();  // flag clear: shows HOLD
   EXPECT_EQ(f.table.holdText[2], "HOLD");
   f.cards.Then(kNothing);
   f.game.DRAWClick();
   EXPECT_EQ(f.game.state.HoldFlags, (std::array<int, 5>{0, 0, 0, 0, 0}));
   EXPECT_EQ(f.table.holdText[2], "HOLD") << "the deal clears the flag, not the label";
+  EXPECT_TRUE(f.table.holdShown[2]);
   f.cards.Then(Cards({"AC", "AD", "AH", "AS", "3D"}));
   f.game.DRAWClick();
   EXPECT_NE(f.game.state.UsedCards[2], kNothing[2]) << "a HOLD label without its flag does not hold";

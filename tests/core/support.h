@@ -21,6 +21,7 @@ class FakeTable : public Table {
   std::array<int, kHandSize> card{};  // 0 = back
   std::array<std::string, kHandSize> holdText{"", "", "", "", ""};
   std::array<Rgb, kHandSize> holdColour{};
+  std::array<bool, kHandSize> holdShown{};  // the mark says held
   std::array<Credits, kPayRows> pay{};
   Credits credit = -1;
   int bet = -1;
@@ -43,7 +44,8 @@ class FakeTable : public Table {
     log.push_back("card" + std::to_string(position));
   }
   void ShowCardBack(int position) override { card[position] = 0; }
-  void SetHoldMark(int position, std::string_view text, std::optional<Rgb> colour) override {
+  void SetHoldMark(int position, bool held, std::string_view text, std::optional<Rgb> colour) override {
+    holdShown[position] = held;
     holdText[position] = std::string(text);
     if (colour) holdColour[position] = *colour;
   }
