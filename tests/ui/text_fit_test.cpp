@@ -82,7 +82,7 @@ TEST_F(TextFit, EveryLabelHoldsItsCaptionWhole) {
   // the hold marks.
   for (int i = 0; i < 9; ++i) Click(form->BETUP);
   form->SetResultLine("Royal Straight Flush win = 50000", std::nullopt, 0xFFFF00);
-  for (int i = 0; i < 5; ++i) form->SetHoldMark(i, "HOLD", 0xFFFF00);
+  for (int i = 0; i < 5; ++i) form->SetHoldMark(i, true, "HOLD", 0xFFFF00);
   const auto labels = Labels();
   ASSERT_EQ(labels.size(), 9u + 9u + 1u + 1u + 5u);
   EXPECT_EQ(form->ozzu0->text(), QStringLiteral("50000"));
