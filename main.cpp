@@ -12,7 +12,6 @@ int main(int argc, char* argv[]) {
   // The desktop entry this program is started from (the Wayland app id, the launcher's icon).
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qultor.Drawlet"));
   TForm1 Form1(generator);
-  application.setWindowIcon(Form1.windowIcon());  // the message boxes' title bars too
   Form1.show();
   return application.exec();
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 
 namespace drawlet::ui {
 
@@ -64,5 +65,10 @@ class CardPicture : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
+
+// Runs `then` once, as soon as `widget` has been painted for the first time and that paint
+// has been handled (queued behind it on the event loop), for work the first picture of
+// the window does not need.
+void AfterFirstPaint(QWidget* widget, std::function<void()> then);
 
 }  // namespace drawlet::ui

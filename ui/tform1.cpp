@@ -289,8 +289,13 @@ void TForm1::FormCreate() {
   setWindowTitle(WindowTitleFor(QLocale::system()));
   // Only the sizes title bars and window switchers use (drawlet_icon_sizes.h): the
   // launcher sizes would make the window's icon property several hundred kilobytes, sent
-  // to the X server at every start.
-  setWindowIcon(images::WindowIcon());
+  // to the X server at every start. The table does not show the icon, so it is read and
+  // sent once the table is on the screen; the application takes it too, for the title
+  // bars of the message boxes.
+  AfterFirstPaint(table_, [this] {
+    setWindowIcon(images::WindowIcon());
+    QGuiApplication::setWindowIcon(windowIcon());
+  });
 
   EmblemFrame = 0;
   ImageV->setPixmap(images_.EmblemStart());
