@@ -3,6 +3,7 @@
 # same shape), each under its own Xvfb, so that the figures can be read as ratios.
 #
 #   bench/startup/run.sh <build dir> [--runs N] [--start-runs N] [--idle SECONDS] [--program PATH] [--serial]
+#                        [--instructions]
 #
 #   start-up   exec to the first paint of the window: the server's copy of the last card
 #              back's white inner line (the floor: its green client) read back until it shows
@@ -19,15 +20,18 @@
 #              the ratio. --serial runs them one by one.
 # Medians of N (5) idle runs and of 9 start-up rounds (they are short, and the wall time of a
 # start-up is what other work on the machine disturbs most), after one warm-up run of each
-# that is not counted. --runs sets both counts, --start-runs the second. About four minutes
-# with the defaults. Needs Xvfb. Each run gets a fresh environment with its own HOME and XDG
+# that is not counted. --runs sets both counts, --start-runs the second. About three minutes
+# with the defaults. --instructions adds the instructions each program runs from exec to its
+# first paint, counted by callgrind (one run of each case, about a minute more): unlike the
+# times, a count that other work on the machine does not change. Needs Xvfb (and valgrind
+# for --instructions). Each run gets a fresh environment with its own HOME and XDG
 # folders; the game's options file lives in a temporary XDG_CONFIG_HOME of each run.
 set -euo pipefail
 
 usage() { awk 'NR > 1 && !/^#/ {exit} NR > 1' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 1 ] || usage
 build=$(cd "$1" && pwd); shift
-runs=5 start_runs=9 idle=60 program="$build/drawlet" serial=0
+runs=5 start_runs=9 idle=60 program="$build/drawlet" serial=0 instructions=0
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; start_runs=$2; shift 2 ;;
@@ -35,6 +39,7 @@ while [ $# -gt 0 ]; do
     --idle) idle=$2; shift 2 ;;
     --program) program=$(realpath "$2"); shift 2 ;;
     --serial) serial=1; shift ;;
+    --instructions) instructions=1; shift ;;
     *) usage ;;
   esac
 done
@@ -155,6 +160,23 @@ for r in $(seq "$runs"); do
 done
 for p in "${pids[@]}"; do wait "$p"; done
 
+# Instructions to the first paint: the probe stops the program there, and callgrind counts
+# up to that moment.
+ir_of() {  # ir_of <name> <paint spec> <program>; CONFIG as for single
+  local name=$1 paint=$2; shift 2
+  single "$work/out/ir-run.$name" --paint "$paint" --rss-at 0 --timeout 120 -- \
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.$name" "$@" >/dev/null 2>&1
+  sed -n 's/^==[0-9]*== Collected : \([0-9]*\).*/\1/p; s/^==[0-9]*== I *refs: *\([0-9,]*\).*/\1/p' \
+    "$work/err/ir-run.$name" | tr -d , | tail -n 1 >"$work/out/ir.$name"
+}
+if [ $instructions = 1 ]; then
+  command -v valgrind >/dev/null || { echo "run.sh: valgrind is missing (apt-get install valgrind)" >&2; exit 1; }
+  echo "Instructions to the first paint (callgrind), one run of each ..."
+  CONFIG=fresh ir_of first "$game_paint" "$program"
+  ir_of existing "$game_paint" "$program"
+  ir_of floor "$floor_paint" "$floor"
+fi
+
 # --- Figures --------------------------------------------------------------------------
 report() {
   local d=$work/out
@@ -202,6 +224,12 @@ report() {
       row("idle CPU over " idle " s (schedstat)", gc / 1e6, lc / 1e6, "ms", 1.5)
       printf "(median of the rounds'"'"' own ratios, first paint: first run %.2f, existing settings %.2f)\n", fpr, epr
     }'
+  if [ $instructions = 1 ]; then
+    awk -v f="$(cat "$d/ir.first")" -v e="$(cat "$d/ir.existing")" -v l="$(cat "$d/ir.floor")" 'BEGIN {
+      printf "| %-44s | %10.1f M   | %10.1f M   | %5.2f |         |        |\n", "first run: instructions to paint", f / 1e6, l / 1e6, f / l
+      printf "| %-44s | %10.1f M   | %10.1f M   | %5.2f |         |        |\n", "existing settings: instructions to paint", e / 1e6, l / 1e6, e / l
+    }'
+  fi
   echo "(floor: a QMainWindow with a menu bar and a green 430 x 340 client; for idle CPU the"
   echo " floor swaps a 32 x 32 picture every 800 ms. \"CPU used until painted\" is the program's"
   echo " own run time up to the paint (schedstat), which other load on the machine hardly changes.)"
