@@ -126,11 +126,12 @@ class TForm1 : public QMainWindow, public drawlet::Table {
 
  private:
   // Construction, in this order: every control at its place, then their signals, the Tab
-  // order and the first focus, then the two timers, then the menus.
+  // order and the first focus, then the two timers, then the menus, then the keys.
   void BuildControls();
   void WireControls();
   void CreateTimers();
   void CreateMenus();
+  void WireKeys();
   void LoadOptions();
   void StoreOption(QAction* item, const QString& valueName);
   void ShowMessage(const QString& text);
@@ -143,6 +144,5 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   QWidget* table_ = nullptr;  // the client area
   std::array<drawlet::ui::TextLabel*, drawlet::kHandSize> holdMarks_{};
   std::array<drawlet::CardCode, drawlet::kHandSize> shownCards_{};  // 0: the back
-  std::array<bool, drawlet::kHandSize> heldShown_{};                 // the mark says held
   bool placed_ = false;
 };
