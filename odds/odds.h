@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,10 @@
 #include "game_state.h"  // CardCode
 
 namespace drawlet::odds {
+
+// Exact sums outgrow 64 bits; GCC and Clang have a 128-bit integer (an extension, hence the mark).
+__extension__ typedef unsigned __int128 Uint128;
+__extension__ typedef __int128 Int128;
 
 // The final-hand categories, best first. Order is the order of a pay table's payouts.
 enum Category : int {
@@ -38,6 +43,8 @@ struct PayTable {
   std::string name;  // the preset's name, or "custom"
   std::array<std::int64_t, kCategories> pays{};
 };
+// The largest payout ParsePayTable accepts: every sum the engine forms stays exact in 64 bits.
+inline constexpr std::int64_t kMaxPayout = 1'000'000'000;
 // "drawlet" (this game's table), "jacks-9-6", "jacks-8-5"; nullopt for any other name.
 std::optional<PayTable> Preset(std::string_view name);
 std::vector<std::string_view> PresetNames();
@@ -69,23 +76,27 @@ bool BetterValue(const HoldValue& a, const HoldValue& b);  // a's expected payou
 class Tables;
 const Tables& SharedTables();
 bool SharedTablesReady();  // true once SharedTables() has finished building (never blocks)
+// A fresh set of tables, built on `threads` threads (0 = one per core); for benchmarks and for
+// callers that want to own them.
+std::shared_ptr<const Tables> BuildTables(int threads = 0);
 
 // All 32 holds of a dealt hand (five distinct cards), best first: by expected payout, then
 // equal values by more cards kept first, then by the lower mask. With tables == nullptr the
-// values are computed from nothing (a few milliseconds, no tables built).
+// values are computed from nothing (tens of microseconds, no tables built). Throws
+// std::invalid_argument for a code outside 1..52 or a repeated card.
 std::array<HoldValue, 32> AnalyseHand(std::span<const CardCode, 5> hand, const PayTable& table,
                                       const Tables* tables = nullptr);
 
 // A whole pay table under best play over all 2,598,960 deals.
 struct TableReturn {
   // Return per credit as a reduced fraction numerator / denominator.
-  unsigned __int128 numerator = 0;
-  unsigned __int128 denominator = 1;
+  Uint128 numerator = 0;
+  Uint128 denominator = 1;
   double Percent() const { return 100.0 * static_cast<double>(numerator) / static_cast<double>(denominator); }
   // Probability of each final category under best play, as exact fractions over one shared
   // denominator: categoryNumerators[c] / categoryDenominator (the numerators sum to it).
-  std::array<unsigned __int128, kCategories> categoryNumerators{};
-  unsigned __int128 categoryDenominator = 1;
+  std::array<Uint128, kCategories> categoryNumerators{};
+  Uint128 categoryDenominator = 1;
   double CategoryProbability(Category c) const {
     return static_cast<double>(categoryNumerators[c]) / static_cast<double>(categoryDenominator);
   }
@@ -94,9 +105,18 @@ struct TableReturn {
 // working threads; it must be cheap and thread-safe.
 TableReturn AnalyseTable(const PayTable& table, int threads = 0,
                          const std::function<void(double)>& progress = {});
+// The same with the given tables (SharedTables() in the call above).
+TableReturn AnalyseTable(const PayTable& table, const Tables& tables, int threads = 0,
+                         const std::function<void(double)>& progress = {});
+
+// The 32 holds by plain enumeration of every draw (2,598,960 hands classified), in the same
+// order as AnalyseHand: the reference the engine is checked against. Tens of milliseconds.
+std::array<HoldValue, 32> EnumerateHand(std::span<const CardCode, 5> hand, const PayTable& table);
 
 // "AS", "KH", "10D", "TD", "2c": rank A, 2..10 (or T), J, Q, K; suit C, D, H, S; any case.
 std::optional<CardCode> ParseCard(std::string_view text);
 std::string CardText(CardCode code);  // "AS", "10D", "KH"
+// A 128-bit count in plain decimal digits ("1653526326983").
+std::string DecimalText(Uint128 value);
 
 }  // namespace drawlet::odds

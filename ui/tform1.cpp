@@ -18,6 +18,7 @@
 
 #include "drawlet_images.h"
 #include "error_box.h"
+#include "odds_window.h"
 
 namespace drawlet::ui {
 
@@ -290,6 +291,8 @@ void TForm1::CreateMenus() {
   mhelp = bar->addMenu(QStringLiteral("Help"));
   mhelp->setObjectName(QStringLiteral("mhelp"));
   mhelpversion = item(mhelp, "mhelpversion", QStringLiteral("Version"), &TForm1::mhelpversionClick);
+  mhelpodds = item(mhelp, "mhelpodds", QStringLiteral("Odds..."), &TForm1::mhelpoddsClick);
+  mhelpodds->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
 }
 
 void TForm1::WireKeys() {
@@ -411,16 +414,38 @@ void TForm1::FormPaint() {
   Shape3->SetFill(kGreenColour);
 }
 
-void TForm1::BETUPClick() { game_.BETUPClick(); }
-void TForm1::BETDOWNClick() { game_.BETDOWNClick(); }
-void TForm1::DRAWClick() { game_.DRAWClick(); }
-void TForm1::Pcard1MouseDown() { game_.Pcard1MouseDown(); }
-void TForm1::Pcard2MouseDown() { game_.Pcard2MouseDown(); }
-void TForm1::pcard3MouseDown() { game_.pcard3MouseDown(); }
-void TForm1::pcard4MouseDown() { game_.pcard4MouseDown(); }
-void TForm1::pcard5MouseDown() { game_.pcard5MouseDown(); }
-void TForm1::Timer2Timer() { game_.Timer2Timer(); }
-void TForm1::NewGame1Click() { game_.NewGame1Click(); }
+void TForm1::Play(void (Game::*entry)()) {
+  (game_.*entry)();
+  emit gameChanged();
+}
+
+void TForm1::BETUPClick() { Play(&Game::BETUPClick); }
+void TForm1::BETDOWNClick() { Play(&Game::BETDOWNClick); }
+void TForm1::DRAWClick() {
+  const RoundLog::Pending pending = RoundLog::BeforeDraw(game_.state);
+  game_.DRAWClick();
+  roundLog_.AfterDraw(pending, game_.state);
+  emit gameChanged();
+}
+void TForm1::Pcard1MouseDown() { Play(&Game::Pcard1MouseDown); }
+void TForm1::Pcard2MouseDown() { Play(&Game::Pcard2MouseDown); }
+void TForm1::pcard3MouseDown() { Play(&Game::pcard3MouseDown); }
+void TForm1::pcard4MouseDown() { Play(&Game::pcard4MouseDown); }
+void TForm1::pcard5MouseDown() { Play(&Game::pcard5MouseDown); }
+void TForm1::Timer2Timer() { Play(&Game::Timer2Timer); }
+void TForm1::NewGame1Click() { Play(&Game::NewGame1Click); }
+
+void TForm1::mhelpoddsClick() {
+  // Made the first time: until then nothing of the odds engine runs.
+  if (!odds_) {
+    odds_ = std::make_unique<OddsWindow>(*this);
+    connect(this, &TForm1::gameChanged, odds_.get(), &OddsWindow::Refresh);
+    odds_->PlaceBesideTable();
+  }
+  odds_->show();
+  odds_->raise();
+  odds_->activateWindow();
+}
 
 void TForm1::Timer1Timer() {
   EmblemFrame = EmblemFrame + 1 == 10 ? 0 : EmblemFrame + 1;

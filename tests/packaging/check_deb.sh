@@ -22,9 +22,11 @@ deb="$out/drawlet_${version}_${arch}.deb"
 list=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||') || fail "dpkg-deb -c"
 expected=(
   usr/bin/drawlet
+  usr/bin/drawlet-odds
   "usr/share/applications/$id.desktop"
   "usr/share/metainfo/$id.metainfo.xml"
   usr/share/man/man6/drawlet.6.gz
+  usr/share/man/man6/drawlet-odds.6.gz
   usr/share/doc/drawlet/copyright
   usr/share/doc/drawlet/changelog.gz
 )
@@ -63,6 +65,13 @@ for s in "${sizes[@]}"; do
     fail "the ${s}x${s} icon is $(file -b "$png")"
 done
 [ -x "$root/usr/bin/drawlet" ] || fail "usr/bin/drawlet is not executable"
+[ -x "$root/usr/bin/drawlet-odds" ] || fail "usr/bin/drawlet-odds is not executable"
+# The tool runs from the package as installed, and its man page names it.
+odds=$("$root/usr/bin/drawlet-odds" hand AS KS QS JS AD --table jacks-9-6 2>&1) ||
+  fail "usr/bin/drawlet-odds does not run: $odds"
+grep -qF "871/47" <<<"$odds" || fail "usr/bin/drawlet-odds gives the wrong best hold: $odds"
+gzip -dc "$root/usr/share/man/man6/drawlet-odds.6.gz" 2>/dev/null | grep -q '^\.TH DRAWLET-ODDS 6' ||
+  fail "the drawlet-odds man page is not section 6"
 
 # --- Control fields ---------------------------------------------------------------------
 field() { dpkg-deb -f "$deb" "$1"; }

@@ -1,0 +1,130 @@
+// drawlet-odds: the exact return of a pay table under best play, and the exact value of every
+// hold of a dealt hand, on the command line.
+#include <cstdio>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "odds.h"
+
+namespace {
+
+using namespace drawlet::odds;
+
+constexpr const char* kUsage =
+    "Usage: drawlet-odds return [--table T]\n"
+    "       drawlet-odds hand C1 C2 C3 C4 C5 [--table T]\n"
+    "       drawlet-odds --help\n"
+    "\n"
+    "Exact video poker odds under best play.\n"
+    "\n"
+    "  return  the return of table T over all 2,598,960 deals, as a reduced fraction and a\n"
+    "          percentage, then the probability of each final hand\n"
+    "  hand    the 32 holds of the five cards, best first, with the exact expected payout\n"
+    "          per credit (equal values: more cards kept first)\n"
+    "\n"
+    "Cards: rank A, 2..10 (or T), J, Q, K and suit C, D, H, S, in any case: AS KH 10D 9C 2S.\n"
+    "Tables: drawlet (this game's, the default), jacks-9-6, jacks-8-5, or eleven\n"
+    "comma-separated payouts per credit for royal flush, straight flush, four of a kind,\n"
+    "full house, flush, straight, three of a kind, two pairs, jacks or better, low pair,\n"
+    "nothing.\n";
+
+// A one-line complaint and the exit status of bad input.
+int Bad(const std::string& why) {
+  std::fprintf(stderr, "drawlet-odds: %s\n", why.c_str());
+  return 2;
+}
+
+std::string Payouts(const PayTable& t) {
+  std::string s;
+  for (const auto p : t.pays) s += (s.empty() ? "" : ", ") + std::to_string(p);
+  return s;
+}
+
+int PrintReturn(const PayTable& table) {
+  const TableReturn r = AnalyseTable(table);
+  std::printf("Table %s: %s\n", table.name.c_str(), Payouts(table).c_str());
+  std::printf("Return %s/%s = %.4f %%\n\n", DecimalText(r.numerator).c_str(), DecimalText(r.denominator).c_str(), r.Percent());
+  std::printf("%-18s %14s %14s\n", "Final hand", "probability", "one in");
+  for (int c = 0; c < kCategories; ++c) {
+    const double p = r.CategoryProbability(Category(c));
+    if (p > 0) {
+      std::printf("%-18s %14.10f %14.2f\n", std::string(CategoryName(Category(c))).c_str(), p, 1.0 / p);
+    } else {
+      std::printf("%-18s %14.10f %14s\n", std::string(CategoryName(Category(c))).c_str(), p, "-");
+    }
+  }
+  return 0;
+}
+
+int PrintHand(const std::array<drawlet::CardCode, 5>& hand, const PayTable& table) {
+  const auto holds = AnalyseHand(hand, table);
+  std::string cards;
+  for (const auto c : hand) cards += (cards.empty() ? "" : " ") + CardText(c);
+  std::printf("Hand %s, table %s: %s\n\n", cards.c_str(), table.name.c_str(), Payouts(table).c_str());
+  std::printf("%3s  %-19s %14s  %s\n", "", "hold", "expected", "exact");
+  for (int i = 0; i < 32; ++i) {
+    const HoldValue& h = holds[i];
+    std::string kept;
+    for (int p = 0; p < 5; ++p) {
+      char cell[8];
+      std::snprintf(cell, sizeof cell, "%-4s", (h.mask >> p & 1) ? CardText(hand[p]).c_str() : "--");
+      kept += cell;
+    }
+    const auto sum = static_cast<std::uint64_t>(h.payoutSum);
+    const std::uint64_t g = std::gcd(sum, h.draws);
+    std::printf("%3d. %-19s %14.6f  %s/%s\n", i + 1, kept.c_str(), h.Value(), DecimalText(sum / g).c_str(),
+                DecimalText(h.draws / g).c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  for (const auto a : args) {
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  if (args.empty()) return Bad("no command given (try --help)");
+  const std::string_view command = args[0];
+  if (command != "return" && command != "hand") return Bad("unknown command '" + std::string(command) + "' (try --help)");
+
+  std::string tableText = "drawlet";
+  std::vector<std::string_view> words;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--table") {
+      if (i + 1 == args.size()) return Bad("--table needs a table");
+      tableText = std::string(args[++i]);
+    } else if (args[i].substr(0, 8) == "--table=") {
+      tableText = std::string(args[i].substr(8));
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      return Bad("unknown option '" + std::string(args[i]) + "' (try --help)");
+    } else {
+      words.push_back(args[i]);
+    }
+  }
+  std::string error;
+  const auto table = ParsePayTable(tableText, &error);
+  if (!table) return Bad("--table: " + error);
+
+  if (command == "return") {
+    if (!words.empty()) return Bad("return takes no cards, got '" + std::string(words[0]) + "'");
+    return PrintReturn(*table);
+  }
+  if (words.size() != 5) return Bad("a hand is five cards, got " + std::to_string(words.size()));
+  std::array<drawlet::CardCode, 5> hand{};
+  for (int i = 0; i < 5; ++i) {
+    const auto card = ParseCard(words[i]);
+    if (!card) return Bad("unknown card '" + std::string(words[i]) + "' (write cards like AS, KH, 10D, 2C)");
+    for (int j = 0; j < i; ++j) {
+      if (hand[j] == *card) return Bad("the card " + CardText(*card) + " is given twice");
+    }
+    hand[i] = *card;
+  }
+  return PrintHand(hand, *table);
+}
