@@ -441,10 +441,11 @@ void TForm1::mhelpoddsClick() {
     odds_ = std::make_unique<OddsWindow>(*this);
     connect(this, &TForm1::gameChanged, odds_.get(), &OddsWindow::Refresh);
     odds_->PlaceBesideTable();
+    // The table keeps the keyboard: its keys go on playing while the odds follow the hand.
+    odds_->setAttribute(Qt::WA_ShowWithoutActivating);
   }
   odds_->show();
   odds_->raise();
-  odds_->activateWindow();
 }
 
 void TForm1::Timer1Timer() {
