@@ -54,7 +54,7 @@ void BoxCloser::Poll() {
     const QAbstractButton* ok = box->button(QMessageBox::Ok);
     seen.push_back({box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
                     ok != nullptr && box->buttons().size() == 1, box->isModal() || box->windowModality() != Qt::NonModal,
-                    tableVisible});
+                    tableVisible, !box->windowIcon().isNull()});
   }
   if (whileOpen_ && !whileOpen_(*box) && ++passes_ < 20000) {
     Arm();

@@ -65,6 +65,7 @@ struct SeenBox {
   bool okOnly;
   bool modal;
   bool tableVisible;  // whether any table window was on screen behind it
+  bool titleIcon;     // the box has the program's icon for its title bar
 };
 
 // Looks for a modal message box on each pass of the event loop while it lives, records it,
