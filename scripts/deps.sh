@@ -13,6 +13,7 @@ DRAWLET_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils appstream dpkg-dev file
   libxcb1-dev
+  dbus-daemon dbus-session-bus-common at-spi2-core python3 python3-gi python3-pyatspi
 )
 
 ensure_packages() {

@@ -1,6 +1,8 @@
 // The table's small widgets.
 #include "table_widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -70,11 +72,51 @@ void TextLabel::SetBackground(QColor colour) {
   setAutoFillBackground(true);
 }
 
+namespace {
+
+class CardPictureAccessible : public QAccessibleWidget {
+ public:
+  explicit CardPictureAccessible(CardPicture* card) : QAccessibleWidget(card, QAccessible::Graphic) {}
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = Card()->Held();
+    return state;
+  }
+  QStringList actionNames() const override { return {toggleAction()}; }
+  void doAction(const QString& action) override {
+    if (action == toggleAction()) emit Card()->pressed();
+  }
+
+ private:
+  CardPicture* Card() const { return static_cast<CardPicture*>(widget()); }
+};
+
+QAccessibleInterface* CardPictureFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String(CardPicture::staticMetaObject.className()) && object->isWidgetType()) {
+    return new CardPictureAccessible(static_cast<CardPicture*>(object));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 CardPicture::CardPicture(QWidget* parent, const QString& name, const QPoint& place) : QLabel(parent) {
+  static const bool factoryInstalled = (QAccessible::installFactory(CardPictureFactory), true);
+  (void)factoryInstalled;
   setObjectName(name);
   setGeometry(place.x(), place.y(), 71, 96);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setMargin(0);
+}
+
+void CardPicture::SetHeld(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  QAccessible::updateAccessibility(&event);
 }
 
 void CardPicture::mousePressEvent(QMouseEvent* event) {

@@ -51,11 +51,16 @@ class TextLabel : public QLabel {
 };
 
 // A card position: shows a picture and reports every mouse press, any button, the
-// second press of a double click included.
+// second press of a double click included. To a screen reader it is a picture that can be
+// checked (held) and has a Toggle action, which is a press.
 class CardPicture : public QLabel {
   Q_OBJECT
  public:
   CardPicture(QWidget* parent, const QString& name, const QPoint& place);
+
+  // Whether the mark under it shows the card held.
+  void SetHeld(bool held);
+  bool Held() const { return held_; }
 
  signals:
   void pressed();
@@ -63,6 +68,9 @@ class CardPicture : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  bool held_ = false;
 };
 
 }  // namespace drawlet::ui

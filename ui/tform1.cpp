@@ -13,10 +13,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include "drawlet_images.h"
 #include "error_box.h"
+#include "odds_window.h"
 
 namespace drawlet::ui {
 
@@ -102,6 +104,7 @@ TForm1::TForm1(CardGenerator& generator, QWidget* parent)
   WireControls();
   CreateTimers();
   CreateMenus();
+  WireKeys();
   // Fixed size: the client area under the menu bar, nothing to resize or maximise.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   FormCreate();
@@ -259,6 +262,11 @@ void TForm1::CreateMenus() {
   mgame->setObjectName(QStringLiteral("mgame"));
   NewGame1 = item(mgame, "NewGame1", QStringLiteral("NewGame"), &TForm1::NewGame1Click);
   mgameexit = item(mgame, "mgameexit", QStringLiteral("Exit"), &TForm1::mgameexitClick);
+  // Shown beside the captions, which stay as they are.
+  NewGame1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  mgameexit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  NewGame1->setAutoRepeat(false);
+  mgameexit->setAutoRepeat(false);
 
   moption = bar->addMenu(QStringLiteral("Option"));
   moption->setObjectName(QStringLiteral("moption"));
@@ -280,6 +288,46 @@ void TForm1::CreateMenus() {
   mhelp = bar->addMenu(QStringLiteral("Help"));
   mhelp->setObjectName(QStringLiteral("mhelp"));
   mhelpversion = item(mhelp, "mhelpversion", QStringLiteral("Version"), &TForm1::mhelpversionClick);
+  mhelpodds = item(mhelp, "mhelpodds", QStringLiteral("Odds..."), &TForm1::mhelpoddsClick);
+  mhelpodds->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+}
+
+void TForm1::WireKeys() {
+  // The whole table from the keyboard, whatever control has the focus: each key does what
+  // a press with the mouse does, through the same handler, and a key held down acts once,
+  // as a held mouse button does.
+  auto keys = [this](const char* name, QList<QKeySequence> sequences, auto press) {
+    auto* shortcut = new QShortcut(this);
+    shortcut->setObjectName(QLatin1String(name));
+    shortcut->setKeys(sequences);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, press);
+  };
+  // A key for a button or the check box acts only while the control is enabled, as a click.
+  auto pressIfEnabled = [](QAbstractButton* control) {
+    return [control] {
+      if (control->isEnabled()) control->click();
+    };
+  };
+  using K = QKeySequence;
+  constexpr auto pad = Qt::KeypadModifier;
+  // The cards take presses in every phase, so their keys always act.
+  keys("keyCard1", {K(Qt::Key_1), K(pad | Qt::Key_1)}, &TForm1::Pcard1MouseDown);
+  keys("keyCard2", {K(Qt::Key_2), K(pad | Qt::Key_2)}, &TForm1::Pcard2MouseDown);
+  keys("keyCard3", {K(Qt::Key_3), K(pad | Qt::Key_3)}, &TForm1::pcard3MouseDown);
+  keys("keyCard4", {K(Qt::Key_4), K(pad | Qt::Key_4)}, &TForm1::pcard4MouseDown);
+  keys("keyCard5", {K(Qt::Key_5), K(pad | Qt::Key_5)}, &TForm1::pcard5MouseDown);
+  keys("keyDraw", {K(Qt::Key_Return), K(Qt::Key_Enter), K(pad | Qt::Key_Enter)}, pressIfEnabled(DRAW));
+  // "=" is "+" without Shift on the keyboards that have both on one key.
+  keys("keyBetUp", {K(Qt::Key_Plus), K(pad | Qt::Key_Plus), K(Qt::Key_Equal)}, pressIfEnabled(BETUP));
+  keys("keyBetDown", {K(Qt::Key_Minus), K(pad | Qt::Key_Minus)}, pressIfEnabled(BETDOWN));
+  keys("keyBetLock", {K(Qt::Key_L)}, pressIfEnabled(CheckBox1));
+
+  int key = 1;
+  for (CardPicture* card : {Pcard1, Pcard2, pcard3, pcard4, pcard5}) {
+    card->setToolTip(QStringLiteral("Click or press %1 to hold or release this card").arg(key++));
+  }
 }
 
 void TForm1::FormCreate() {
@@ -362,16 +410,39 @@ void TForm1::FormPaint() {
   Shape3->SetFill(kGreenColour);
 }
 
-void TForm1::BETUPClick() { game_.BETUPClick(); }
-void TForm1::BETDOWNClick() { game_.BETDOWNClick(); }
-void TForm1::DRAWClick() { game_.DRAWClick(); }
-void TForm1::Pcard1MouseDown() { game_.Pcard1MouseDown(); }
-void TForm1::Pcard2MouseDown() { game_.Pcard2MouseDown(); }
-void TForm1::pcard3MouseDown() { game_.pcard3MouseDown(); }
-void TForm1::pcard4MouseDown() { game_.pcard4MouseDown(); }
-void TForm1::pcard5MouseDown() { game_.pcard5MouseDown(); }
-void TForm1::Timer2Timer() { game_.Timer2Timer(); }
-void TForm1::NewGame1Click() { game_.NewGame1Click(); }
+void TForm1::Play(void (Game::*entry)()) {
+  (game_.*entry)();
+  emit gameChanged();
+}
+
+void TForm1::BETUPClick() { Play(&Game::BETUPClick); }
+void TForm1::BETDOWNClick() { Play(&Game::BETDOWNClick); }
+void TForm1::DRAWClick() {
+  const RoundLog::Pending pending = RoundLog::BeforeDraw(game_.state);
+  game_.DRAWClick();
+  roundLog_.AfterDraw(pending, game_.state);
+  emit gameChanged();
+}
+void TForm1::Pcard1MouseDown() { Play(&Game::Pcard1MouseDown); }
+void TForm1::Pcard2MouseDown() { Play(&Game::Pcard2MouseDown); }
+void TForm1::pcard3MouseDown() { Play(&Game::pcard3MouseDown); }
+void TForm1::pcard4MouseDown() { Play(&Game::pcard4MouseDown); }
+void TForm1::pcard5MouseDown() { Play(&Game::pcard5MouseDown); }
+void TForm1::Timer2Timer() { Play(&Game::Timer2Timer); }
+void TForm1::NewGame1Click() { Play(&Game::NewGame1Click); }
+
+void TForm1::mhelpoddsClick() {
+  // Made the first time: until then nothing of the odds engine runs.
+  if (!odds_) {
+    odds_ = std::make_unique<OddsWindow>(*this);
+    connect(this, &TForm1::gameChanged, odds_.get(), &OddsWindow::Refresh);
+    odds_->PlaceBesideTable();
+    // The table keeps the keyboard: its keys go on playing while the odds follow the hand.
+    odds_->setAttribute(Qt::WA_ShowWithoutActivating);
+  }
+  odds_->show();
+  odds_->raise();
+}
 
 void TForm1::Timer1Timer() {
   EmblemFrame = EmblemFrame + 1 == 10 ? 0 : EmblemFrame + 1;
@@ -399,7 +470,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::UpdateCardName(int position) {
   const auto i = static_cast<std::size_t>(position);
-  PcardArray[i]->setAccessibleName(CardAccessibleName(shownCards_[i], heldShown_[i]));
+  PcardArray[i]->setAccessibleName(CardAccessibleName(shownCards_[i], PcardArray[i]->Held()));
 }
 
 void TForm1::PlaceCard(int position, CardCode code) {
@@ -421,7 +492,7 @@ void TForm1::SetHoldMark(int position, bool held, std::string_view text, std::op
   TextLabel* mark = holdMarks_.at(i);
   mark->SetCaption(FromView(text));
   if (colour) mark->SetTextColour(FromRgb(*colour));
-  heldShown_[i] = held;
+  PcardArray[i]->SetHeld(held);
   mark->setAccessibleName(QStringLiteral("Card %1 %2").arg(position + 1).arg(held ? "held" : "not held"));
   UpdateCardName(position);
 }
@@ -449,20 +520,35 @@ void TForm1::SetResultLine(std::string_view text, std::optional<Rgb> background,
 }
 
 void TForm1::SetEnabled(Control control, bool enabled) {
+  QWidget* widget = nullptr;
   switch (control) {
     case Control::Draw:
-      DRAW->setEnabled(enabled);
+      widget = DRAW;
       break;
     case Control::BetUp:
-      BETUP->setEnabled(enabled);
+      widget = BETUP;
       break;
     case Control::BetDown:
-      BETDOWN->setEnabled(enabled);
+      widget = BETDOWN;
       break;
     case Control::BetLock:
-      CheckBox1->setEnabled(enabled);
+      widget = CheckBox1;
       break;
   }
+  const bool wasEnabled = widget->isEnabled();
+  // Left to itself Qt would hand the focus of a control being disabled along the Tab chain,
+  // into the credit or bet box. It goes to Draw while that can be pressed, else to the table
+  // itself, which shows no frame and takes no keys of its own: the keys work from there.
+  if (!enabled && focusWidget() == widget) {
+    if (widget != DRAW && DRAW->isEnabled()) {
+      DRAW->setFocus(Qt::OtherFocusReason);
+    } else {
+      table_->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  widget->setEnabled(enabled);
+  // Draw enabled again is a new round (or a new game) ready: Enter or Space deals it.
+  if (enabled && !wasEnabled && widget == DRAW) DRAW->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm1::BetLockChecked() { return CheckBox1->isChecked(); }

@@ -14,6 +14,7 @@
 #include "cards.h"
 #include "game.h"
 #include "image_store.h"
+#include "round_log.h"
 #include "settings_store.h"
 #include "table.h"
 #include "table_widgets.h"
@@ -26,6 +27,8 @@ class QPushButton;
 class QTimer;
 
 namespace drawlet::ui {
+
+class OddsWindow;
 
 // The font standing in for the "System" font of the table: IPA P Gothic (Debian package
 // fonts-ipafont-gothic), a proportional sans with Latin and Japanese glyphs, then its
@@ -54,6 +57,10 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   ~TForm1() override;
 
   drawlet::Game& game() { return game_; }
+  // Every draw of this run, for the Odds window.
+  const drawlet::ui::RoundLog& Rounds() const { return roundLog_; }
+  // The Odds window, once it has been opened.
+  drawlet::ui::OddsWindow* oddsWindow() const { return odds_.get(); }
   // Replaces the desktop's alert sound, for a window that must stay silent.
   void SetAlertSound(std::function<void()> beep) { beep_ = std::move(beep); }
 
@@ -72,6 +79,7 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   QMenu *mgame, *moption, *mhelp;
   QAction *NewGame1, *mgameexit, *mbeep, *Mcount, *mhelpversion;
   QTimer *Timer1, *Timer2;
+  QAction* mhelpodds = nullptr;  // Help > Odds...: the Odds window
 
   // Indexed access, bound by FormCreate.
   std::array<drawlet::ui::TextLabel*, drawlet::kPayRows> OzzuArray{};
@@ -99,6 +107,11 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   void mbeepClick();
   void McountClick();
   void mhelpversionClick();
+  void mhelpoddsClick();
+
+ signals:
+  // After every handler that calls into the game: whatever it changed is in game().state.
+  void gameChanged();
 
  public:
   // drawlet::Table
@@ -126,15 +139,17 @@ class TForm1 : public QMainWindow, public drawlet::Table {
 
  private:
   // Construction, in this order: every control at its place, then their signals, the Tab
-  // order and the first focus, then the two timers, then the menus.
+  // order and the first focus, then the two timers, then the menus, then the keys.
   void BuildControls();
   void WireControls();
   void CreateTimers();
   void CreateMenus();
+  void WireKeys();
   void LoadOptions();
   void StoreOption(QAction* item, const QString& valueName);
   void ShowMessage(const QString& text);
   void UpdateCardName(int position);
+  void Play(void (drawlet::Game::*entry)());  // a game entry, then gameChanged()
 
   drawlet::Game game_;
   drawlet::ui::ImageStore images_;
@@ -143,6 +158,7 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   QWidget* table_ = nullptr;  // the client area
   std::array<drawlet::ui::TextLabel*, drawlet::kHandSize> holdMarks_{};
   std::array<drawlet::CardCode, drawlet::kHandSize> shownCards_{};  // 0: the back
-  std::array<bool, drawlet::kHandSize> heldShown_{};                 // the mark says held
   bool placed_ = false;
+  drawlet::ui::RoundLog roundLog_;
+  std::unique_ptr<drawlet::ui::OddsWindow> odds_;  // made when it is first opened
 };

@@ -274,7 +274,7 @@ TEST_F(RoundTest, MenusInBarOrderWithTheirCaptionsAndNames) {
   const std::vector<Item> expected = {
       {"mgame", "GAME", {{"NewGame1", "NewGame"}, {"mgameexit", "Exit"}}},
       {"moption", "Option", {{"mbeep", "Beep OFF"}, {"Mcount", "Count OFF"}}},
-      {"mhelp", "Help", {{"mhelpversion", "Version"}}},
+      {"mhelp", "Help", {{"mhelpversion", "Version"}, {"mhelpodds", "Odds..."}}},
   };
   const QList<QAction*> bar = f.menuBar()->actions();
   ASSERT_EQ(bar.size(), 3);

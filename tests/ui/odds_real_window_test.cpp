@@ -1,0 +1,181 @@
+// The real program with its Odds window on an X server of its own (Xvfb): Ctrl+O opens the
+// window titled "Odds" beside the table, clear of its client area; a deal, two holds and the
+// draw show in it. Screenshots of both windows are kept for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+
+namespace {
+
+constexpr int kClientWidth = 430, kClientHeight = 340;
+
+// The display, the program on it, and the few X tools the test drives them with.
+class Desktop {
+ public:
+  bool Start(QString* why) {
+    QDir(home_.path()).mkpath(QStringLiteral("config"));
+    QDir(home_.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(home_.path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Wide enough for the two windows side by side, as on a laptop's screen.
+    server_.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                      QStringLiteral("-screen"), QStringLiteral("0"),
+                                                      QStringLiteral("1600x900x24"), QStringLiteral("-nolisten"),
+                                                      QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    if (!server_.waitForStarted(10000)) return *why = QStringLiteral("Xvfb did not start"), false;
+    QByteArray number;
+    for (QDeadlineTimer until(15000); !number.contains('\n') && !until.hasExpired();) {
+      server_.waitForReadyRead(200);
+      number += server_.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) return *why = QStringLiteral("Xvfb gave no display number"), false;
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number.trimmed()));
+    env_.insert(QStringLiteral("HOME"), home_.path());
+    env_.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/config"));
+    env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path() + QStringLiteral("/runtime"));
+    env_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env_.insert(QStringLiteral("CANBERRA_DRIVER"), QStringLiteral("null"));
+    env_.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program_.setProcessEnvironment(env_);
+    program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    program_.start(QStringLiteral(DRAWLET_PROGRAM), QStringList());
+    if (!program_.waitForStarted(10000)) return *why = QStringLiteral("the program did not start"), false;
+    return true;
+  }
+
+  ~Desktop() {
+    for (QProcess* p : {&program_, &server_}) {
+      if (p->state() == QProcess::NotRunning) continue;
+      p->kill();
+      p->waitForFinished(5000);
+    }
+  }
+
+  // A short X tool run to its end: its output, and whether it ended well.
+  QString Run(const QString& tool, const QStringList& args, bool* ok = nullptr) {
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.start(tool, args);
+    const bool ended = p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ended) p.kill();
+    if (ok) *ok = ended;
+    return ended ? QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed() : QString();
+  }
+  bool Ok(const QString& tool, const QStringList& args) {
+    bool ok = false;
+    Run(tool, args, &ok);
+    return ok;
+  }
+  QString Window(const QString& title) {
+    return Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--name"), title})
+        .section(QLatin1Char('\n'), 0, 0);
+  }
+  QRect Geometry(const QString& window) {
+    QRect r;
+    const QString shell = Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+      const QString key = line.section(QLatin1Char('='), 0, 0);
+      const int value = line.section(QLatin1Char('='), 1).toInt();
+      if (key == QLatin1String("X")) r.moveLeft(value);
+      if (key == QLatin1String("Y")) r.moveTop(value);
+      if (key == QLatin1String("WIDTH")) r.setWidth(value);
+      if (key == QLatin1String("HEIGHT")) r.setHeight(value);
+    }
+    return r;
+  }
+  bool Click(QPoint at) {
+    return Ok(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+  }
+  bool Key(const QString& keys) { return Ok(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
+  QImage Screen() {
+    const QString file = home_.path() + QStringLiteral("/screen.png");
+    QFile::remove(file);
+    Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-depth"),
+                                   QStringLiteral("8"), file});
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+  }
+
+ private:
+  QTemporaryDir home_;
+  QProcess server_, program_;
+  QProcessEnvironment env_;
+};
+
+// Polls until `done` holds, within a bound.
+bool Within(int ms, const std::function<bool()>& done) {
+  for (QDeadlineTimer until(ms); !until.hasExpired(); QThread::msleep(100)) {
+    if (done()) return true;
+  }
+  return done();
+}
+
+TEST(OddsRealWindow, CtrlOOpensItBesideTheTableAndItFollowsTheHand) {
+  Desktop desk;
+  QString why;
+  ASSERT_TRUE(desk.Start(&why)) << why.toStdString();
+  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
+  ASSERT_FALSE(table.isEmpty()) << "no table window";
+  const QRect frame = desk.Geometry(table);
+  ASSERT_EQ(frame.width(), kClientWidth);
+  const QPoint client(frame.left(), frame.bottom() + 1 - kClientHeight);
+
+  // Ctrl+O with the pointer over the table (no window manager: the keys go where it points).
+  ASSERT_TRUE(desk.Click(client + QPoint(100, 100)));
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
+  const QString odds = desk.Window(QStringLiteral("^Odds$"));
+  ASSERT_FALSE(odds.isEmpty()) << "Ctrl+O opened no window titled Odds";
+  const QRect beside = desk.Geometry(odds);
+  EXPECT_FALSE(beside.intersects(QRect(client, QSize(kClientWidth, kClientHeight))));
+  EXPECT_GE(beside.left(), frame.right()) << "not to the right of the table";
+  // Level with the table, or moved up just enough to stay on the 900 px screen.
+  EXPECT_TRUE(beside.top() == frame.top() || (beside.top() < frame.top() && beside.bottom() == 899))
+      << beside.top() << " " << beside.bottom();
+  EXPECT_EQ(desk.Geometry(table), frame) << "the table window moved or changed size";
+
+  // Deal, then hold the first two cards.
+  const QImage before = desk.Screen().copy(beside);
+  ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
+  ASSERT_TRUE(Within(10000, [&] { return desk.Screen().copy(beside) != before; })) << "the Odds window did not follow the deal";
+  ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
+  ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
+  // Kept once it has settled: the same picture twice in a row, the table's figures in.
+  auto settled = [&] {
+    QImage last;
+    Within(60000, [&] {
+      const QImage now = desk.Screen();
+      const bool same = now == last;
+      last = now;
+      return same;
+    });
+    return last.copy(frame.united(beside));
+  };
+  QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
+  const QImage held = settled();
+  ASSERT_TRUE(held.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-1-held.png"), "PNG"));
+
+  // The draw: the window turns to the verdict and counts the round.
+  ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
+  ASSERT_TRUE(Within(10000, [&] { return desk.Screen().copy(frame.united(beside)) != held; }));
+  ASSERT_TRUE(settled().save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-2-drawn.png"), "PNG"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

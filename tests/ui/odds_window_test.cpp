@@ -1,0 +1,344 @@
+// The Odds window beside the table: the holds of a scripted hand ranked and valued, the
+// player's hold followed at every toggle, the verdict after the draw, the session against a
+// replay of its rounds, and a game that deals the same cards with the window open or closed.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QListView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "hand.h"
+#include "odds.h"
+#include "odds_holds.h"
+#include "odds_window.h"
+#include "window_fixture.h"
+
+namespace drawlet::testing {
+namespace {
+
+using ui::HoldsModel;
+using ui::OddsWindow;
+
+constexpr int kBound = 120000;  // ms: the engine's first tables on a busy machine
+
+class OddsWindowTest : public WindowTest {
+ protected:
+  OddsWindow& OpenOdds() {
+    form->mhelpoddsClick();
+    OddsWindow* w = form->oddsWindow();
+    EXPECT_NE(w, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    return *w;
+  }
+  // The engine's tables built: from then on every hand is worked out at once.
+  void WaitForTables(OddsWindow& w) { QTRY_VERIFY_WITH_TIMEOUT(w.TablesReady(), kBound); }
+  void Deal(std::initializer_list<std::string_view> hand) {
+    cards.Then(Cards(hand));
+    form->DRAWClick();
+  }
+  HoldsModel& Model(OddsWindow& w) { return *w.Model(); }
+};
+
+// Ten to king of spades and the ten of hearts: four to a royal flush and a low pair. Holding
+// the four spades draws one of 47 cards: the ace of spades (5000), the nine (1000), seven
+// more spades (50 each), three aces and three nines of other suits (25 each).
+constexpr double kFourToTheRoyal = (5000 + 1000 + 7 * 50 + 6 * 25) / 47.0;
+
+TEST_F(OddsWindowTest, AScriptedDealShowsItsBestHoldAndValueAtTheStake) {
+  Open();
+  form->BETUPClick();  // stake 2
+  OddsWindow& w = OpenOdds();
+  Deal({"TS", "JS", "QS", "KS", "TH"});
+
+  HoldsModel& m = Model(w);
+  ASSERT_EQ(m.rowCount(), 32);
+  EXPECT_EQ(m.data(m.index(0), HoldsModel::MaskRole).toInt(), 0b01111);
+  EXPECT_EQ(m.data(m.index(0), HoldsModel::RankRole).toString(), QStringLiteral("1"));
+  EXPECT_NEAR(m.Credits(0), 2 * kFourToTheRoyal, 1e-9);
+  EXPECT_EQ(m.data(m.index(0), Qt::DisplayRole).toString(),
+            QStringLiteral("Hold Ten of Spades, Jack of Spades, Queen of Spades, King of Spades: 276.60 credits, rank 1"));
+  EXPECT_TRUE(w.Text("handLine").contains(QStringLiteral("Best: hold 10\u2660 J\u2660 Q\u2660 K\u2660 for 276.60 credits")))
+      << w.Text("handLine").toStdString();
+  // The engine's ordering holds below the best as well: every value is at most the one above.
+  for (int row = 1; row < 32; ++row) EXPECT_LE(m.Credits(row), m.Credits(row - 1) + 1e-9) << row;
+  // Nothing held yet: the player's hold is drawing five, and the list says so.
+  const int chosen = m.ChosenRow();
+  ASSERT_GE(chosen, 0);
+  EXPECT_EQ(m.data(m.index(chosen), HoldsModel::MaskRole).toInt(), 0);
+  EXPECT_TRUE(m.data(m.index(chosen), Qt::DisplayRole).toString().startsWith(QStringLiteral("Hold nothing (draw five): ")));
+}
+
+TEST_F(OddsWindowTest, EveryToggleMovesTheHighlightAndTheGivenAwayFigureAtOnce) {
+  Open();
+  OddsWindow& w = OpenOdds();
+  Deal({"TS", "JS", "QS", "KS", "TH"});
+  HoldsModel& m = Model(w);
+  auto chosenMask = [&] { return m.data(m.index(m.ChosenRow()), HoldsModel::MaskRole).toInt(); };
+  auto highlighted = [&] {
+    int n = 0;
+    for (int row = 0; row < m.rowCount(); ++row) n += m.data(m.index(row), HoldsModel::ChosenRole).toBool();
+    return n;
+  };
+
+  // Each step is checked straight after the handler, with no pass of the event loop between.
+  form->Pcard1MouseDown();
+  EXPECT_EQ(chosenMask(), 0b00001);
+  form->Pcard2MouseDown();
+  form->pcard3MouseDown();
+  form->pcard4MouseDown();
+  EXPECT_EQ(m.ChosenRow(), 0);
+  EXPECT_EQ(highlighted(), 1);
+  EXPECT_TRUE(w.Text("verdictLine").endsWith(QStringLiteral("the best hold."))) << w.Text("verdictLine").toStdString();
+
+  // Keeping the pair of tens instead gives away the difference to the best.
+  form->Pcard2MouseDown();
+  form->pcard3MouseDown();
+  form->pcard4MouseDown();
+  form->pcard5MouseDown();
+  EXPECT_EQ(chosenMask(), 0b10001);
+  EXPECT_EQ(highlighted(), 1);
+  const int row = m.ChosenRow();
+  EXPECT_GT(row, 0);
+  const QString givenAway = ui::CreditsText(m.Credits(0) - m.Credits(row));
+  EXPECT_TRUE(w.Text("verdictLine").contains(QStringLiteral("rank %1 of 32").arg(ui::RankText(m.Holds(), row))));
+  EXPECT_TRUE(w.Text("verdictLine").contains(QStringLiteral("gives away %1 against the best").arg(givenAway)))
+      << w.Text("verdictLine").toStdString();
+  EXPECT_TRUE(m.data(m.index(row), Qt::DisplayRole).toString().endsWith(QStringLiteral(", your hold")));
+
+  // The draw keeps the pair; the verdict names what it cost.
+  cards.Then(Cards({"2C", "3D", "4H"}));
+  form->DRAWClick();
+  EXPECT_EQ(w.Text("verdictLine"),
+            QStringLiteral("You held 10\u2660 10\u2665 (rank %1): it cost %2 expected credits against 10\u2660 J\u2660 Q\u2660 K\u2660.")
+                .arg(ui::RankText(m.Holds(), row), givenAway));
+  // Toggling after the draw changes the table's marks, not what was drawn.
+  form->Pcard2MouseDown();
+  EXPECT_EQ(chosenMask(), 0b10001);
+}
+
+TEST_F(OddsWindowTest, EqualBestHoldsShareTheirRank) {
+  Open();
+  OddsWindow& w = OpenOdds();
+  WaitForTables(w);
+  // Nothing pays below two pairs: with no draw to anything, many holds come out equal.
+  Deal({"2C", "7D", "9H", "JS", "4C"});
+  HoldsModel& m = Model(w);
+  for (int row = 1; row < 32; ++row) {
+    const bool same = odds::SameValue(m.Holds().holds[row], m.Holds().holds[row - 1]);
+    EXPECT_EQ(ui::RankText(m.Holds(), row) == ui::RankText(m.Holds(), row - 1), same) << row;
+    if (same) {
+      EXPECT_TRUE(ui::RankText(m.Holds(), row).endsWith(QLatin1Char('='))) << row;
+    }
+  }
+}
+
+TEST_F(OddsWindowTest, ARowReadsAsItsHoldAndValueToAScreenReader) {
+  Open();
+  OddsWindow& w = OpenOdds();
+  Deal({"TS", "JS", "QS", "KS", "TH"});
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.HoldsView());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Holds of this hand, best first"));
+  QStringList rows;
+  for (int i = 0; i < list->childCount(); ++i) {
+    if (QAccessibleInterface* child = list->child(i)) rows << child->text(QAccessible::Name);
+  }
+  EXPECT_TRUE(rows.contains(QStringLiteral(
+      "Hold Ten of Spades, Jack of Spades, Queen of Spades, King of Spades: 138.30 credits, rank 1")))
+      << rows.join(QStringLiteral(" | ")).toStdString();
+}
+
+// What the engine says of each round, added up by the test itself.
+struct Replay {
+  int rounds = 0;
+  Credits staked = 0, won = 0;
+  double chosen = 0, best = 0;
+  int notBest = 0;
+  std::array<int, kHandCodes> got{};
+};
+
+TEST_F(OddsWindowTest, TheSessionEqualsAReplayOfItsRoundsAndOnlyResetStartsItAgain) {
+  Open();
+  form->Mcount->setChecked(true);  // a win is added at once: no count-up to tick through
+  form->CheckBox1->setChecked(true);
+  State().PlayerCredit = 1'000'000;  // the game never ends here
+  const odds::PayTable table = *odds::Preset("drawlet");
+  Replay replay;
+  auto play = [&](int round) {
+    if (round % 5 == 0) form->BETUPClick();
+    if (round % 7 == 0) form->BETDOWNClick();
+    form->DRAWClick();
+    std::array<CardCode, kHandSize> dealt{};
+    std::copy_n(State().UsedCards.begin(), kHandSize, dealt.begin());
+    const auto holds = odds::AnalyseHand(dealt, table, nullptr);
+    // Every fourth round the best hold, else a hold of the round's number.
+    const int mask = round % 4 == 0 ? holds[0].mask : (round * 7 + 3) % 32;
+    for (int i = 0; i < kHandSize; ++i) {
+      if (mask >> i & 1) form->game().ToggleHold(i);
+    }
+    form->DRAWClick();
+    const int bet = State().PlayerBet;
+    const auto& drawn = *std::find_if(holds.begin(), holds.end(), [&](const auto& h) { return h.mask == mask; });
+    ++replay.rounds;
+    replay.staked += bet;
+    replay.won += State().HandCode >= 1 ? kPayRates[State().HandCode - 1] * bet : 0;
+    replay.chosen += drawn.Value() * bet;
+    replay.best += holds[0].Value() * bet;
+    replay.notBest += odds::BetterValue(holds[0], drawn);
+    ++replay.got[State().HandCode];
+    form->DRAWClick();  // collect
+  };
+  // Rounds before the window first opens belong to the session too.
+  for (int round = 0; round < 150; ++round) play(round);
+  OddsWindow& w = OpenOdds();
+  for (int round = 150; round < 300; ++round) play(round);
+  QTRY_VERIFY_WITH_TIMEOUT(w.SessionComplete(), kBound);
+  form->NewGame1Click();  // a new game goes on with the same session
+  w.Refresh();
+
+  const ui::SessionFigures& s = w.Session();
+  EXPECT_EQ(s.rounds, 300);
+  EXPECT_EQ(s.staked, replay.staked);
+  EXPECT_EQ(s.won, replay.won);
+  EXPECT_EQ(s.got, replay.got);
+  EXPECT_EQ(s.notBest, replay.notBest);
+  EXPECT_NEAR(s.chosen.Value(), replay.chosen, 1e-6);
+  EXPECT_NEAR(s.best.Value(), replay.best, 1e-6);
+  EXPECT_NEAR(s.GivenAway(), replay.best - replay.chosen, 1e-6);
+  EXPECT_GT(replay.notBest, 0);
+  EXPECT_EQ(w.Text("rounds"), QStringLiteral("300"));
+  EXPECT_EQ(w.Text("staked"), QString::number(replay.staked));
+  EXPECT_EQ(w.Text("won"), QString::number(replay.won));
+  EXPECT_EQ(w.Text("chosenReturn"), QString::number(100.0 * replay.chosen / replay.staked, 'f', 2) + QLatin1Char('%'));
+  EXPECT_EQ(w.Text("givenAway"), QStringLiteral("%1 credits in %2 of 300 rounds")
+                                     .arg(ui::CreditsText(replay.best - replay.chosen))
+                                     .arg(replay.notBest));
+
+  // The chart's expected counts come with the table's return: rounds times the best-play odds.
+  QTRY_VERIFY_WITH_TIMEOUT(w.TableFigures().has_value(), kBound);
+  EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("handChart"))->accessibleDescription().contains(
+      QStringLiteral("No hand: got %1, best play expects").arg(replay.got[0])));
+
+  w.ResetSession();
+  EXPECT_EQ(w.Session().rounds, 0);
+  EXPECT_EQ(w.Text("rounds"), QStringLiteral("0"));
+  play(300);
+  EXPECT_EQ(w.Session().rounds, 1);
+}
+
+// One game's cards, deal and draw, over rounds that hold by a fixed rule.
+std::vector<CardCode> PlayFromSeed(bool withOdds) {
+  SeededCardGenerator generator(20261216);
+  TForm1 form(generator);
+  form.SetAlertSound([] {});
+  form.Mcount->setChecked(true);
+  form.game().state.PlayerCredit = 1'000'000;
+  form.show();
+  if (withOdds) form.mhelpoddsClick();
+  std::vector<CardCode> seen;
+  for (int round = 0; round < 60; ++round) {
+    form.DRAWClick();
+    for (int i = 0; i < kHandSize; ++i) {
+      if ((round + i) % 3 == 0) form.game().ToggleHold(i);
+    }
+    form.DRAWClick();
+    seen.insert(seen.end(), form.game().state.UsedCards.begin(), form.game().state.UsedCards.end());
+    form.DRAWClick();
+    // Let the engine's results come back while the game goes on.
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(form.oddsWindow() != nullptr, withOdds);
+  return seen;
+}
+
+TEST(OddsWindowSeed, TheCardsDealtAreTheSameWithTheWindowOpenOrClosed) {
+  SettingsFolder settings;
+  const std::vector<CardCode> closed = PlayFromSeed(false);
+  const std::vector<CardCode> open = PlayFromSeed(true);
+  ASSERT_EQ(closed.size(), 600u);
+  EXPECT_EQ(closed, open);
+}
+
+TEST_F(OddsWindowTest, OpensBesideTheTableWithoutCoveringItAndClosingItChangesNothing) {
+  Open();
+  const QRect table = form->frameGeometry();
+  const QRect client(form->centralWidget()->mapToGlobal(QPoint(0, 0)), form->centralWidget()->size());
+  EXPECT_EQ(form->oddsWindow(), nullptr) << "made before it was asked for";
+  QAction* odds = form->findChild<QAction*>(QStringLiteral("mhelpodds"));
+  ASSERT_NE(odds, nullptr);
+  EXPECT_EQ(odds->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+  EXPECT_EQ(form->mhelp->actions().last(), odds);
+
+  odds->trigger();
+  OddsWindow* w = form->oddsWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Odds"));
+  EXPECT_FALSE(w->isModal());
+  // Where the placing rule puts it on this screen; clear of the table wherever there is room.
+  const QRect area = form->screen()->availableGeometry();
+  EXPECT_EQ(w->frameGeometry().topLeft(), ui::PlaceBeside(table, w->frameGeometry().size(), area));
+  if (area.right() - table.right() > w->frameGeometry().width() + 8) {
+    EXPECT_FALSE(w->frameGeometry().intersects(client));
+  }
+  EXPECT_EQ(form->frameGeometry(), table);
+
+  Deal({"TS", "JS", "QS", "KS", "TH"});
+  // At least ten holds in sight; the rest scroll.
+  EXPECT_GE(w->HoldsView()->viewport()->height(), 10 * w->HoldsView()->sizeHintForRow(0));
+  form->Pcard1MouseDown();
+  const GameState before = State();
+  w->close();
+  EXPECT_EQ(State().HoldFlags, before.HoldFlags);
+  EXPECT_EQ(State().RoundPhase, before.RoundPhase);
+  EXPECT_EQ(State().UsedCards, before.UsedCards);
+  EXPECT_TRUE(form->isVisible());
+  // Opened again: the same window, showing the hand as it is now.
+  form->pcard3MouseDown();
+  odds->trigger();
+  EXPECT_EQ(form->oddsWindow(), w);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  EXPECT_EQ(w->Model()->data(w->Model()->index(w->Model()->ChosenRow()), HoldsModel::MaskRole).toInt(), 0b00101);
+}
+
+TEST_F(OddsWindowTest, ClosingTheTableEndsTheProgramWithTheOddsWindowStillOpen) {
+  Open();
+  OddsWindow& w = OpenOdds();
+  ASSERT_TRUE(w.isVisible());
+  bool timedOut = false;
+  QTimer::singleShot(0, form.get(), [&] { form->close(); });
+  QTimer::singleShot(10000, form.get(), [&] {
+    timedOut = true;
+    QCoreApplication::exit(1);
+  });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(timedOut);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->oddsWindow(), &w);  // the table's owner destroys it with the table
+}
+
+TEST(OddsWindowPlace, BesideTheTableOnTheSideWithRoom) {
+  const QRect screen(0, 0, 1280, 800);
+  struct Case {
+    const char* name;
+    QRect table;
+    QSize own;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"room on the right", QRect(100, 100, 430, 360), QSize(420, 600), QPoint(538, 100)},
+      {"only room on the left", QRect(800, 50, 430, 360), QSize(420, 600), QPoint(372, 50)},
+      {"low on the screen: moved up to fit", QRect(100, 500, 430, 360), QSize(420, 600), QPoint(538, 200)},
+      {"no room either side: the roomier side", QRect(300, 0, 430, 360), QSize(600, 600), QPoint(680, 0)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::PlaceBeside(c.table, c.own, screen), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace drawlet::testing

@@ -1,0 +1,374 @@
+// The Odds window.
+#include "odds_window.h"
+
+#include <QAccessible>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
+#include "odds_chart.h"
+#include "odds_holds.h"
+#include "tform1.h"
+
+namespace drawlet::ui {
+
+namespace {
+
+constexpr int kVisibleHolds = 10;
+
+std::span<const CardCode, kHandSize> HandOf(const GameState& state) {
+  return std::span<const CardCode, kHandSize>(state.UsedCards.data(), kHandSize);
+}
+
+std::uint8_t MaskOf(const GameState& state) {
+  std::uint8_t mask = 0;
+  for (int i = 0; i < kHandSize; ++i) {
+    if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) mask |= static_cast<std::uint8_t>(1u << i);
+  }
+  return mask;
+}
+
+QString HandText(std::span<const CardCode, kHandSize> hand) { return ShortHoldText(hand, 0x1F); }
+
+QString Percent(double value) { return QString::number(value, 'f', 2) + QLatin1Char('%'); }
+
+QLabel* Heading(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont f = label->font();
+  f.setBold(true);
+  label->setFont(f);
+  return label;
+}
+
+}  // namespace
+
+QPoint PlaceBeside(const QRect& table, const QSize& own, const QRect& area) {
+  constexpr int kGap = 8;
+  const int right = table.right() + 1 + kGap;
+  const int left = table.left() - kGap - own.width();
+  const int roomRight = area.right() + 1 - right;
+  const int roomLeft = table.left() - kGap - area.left();
+  int x = 0;
+  if (roomRight >= own.width()) {
+    x = right;
+  } else if (roomLeft >= own.width()) {
+    x = left;
+  } else {
+    x = roomRight >= roomLeft ? area.right() + 1 - own.width() : area.left();
+  }
+  const int y = std::clamp(table.top(), area.top(), std::max(area.top(), area.bottom() + 1 - own.height()));
+  return {x, y};
+}
+
+OddsWindow::OddsWindow(TForm1& form)
+    : QWidget(nullptr, Qt::Window), form_(form), background_(std::make_shared<Background>()) {
+  setObjectName(QStringLiteral("OddsWindow"));
+  setWindowTitle(QStringLiteral("Odds"));
+  setAttribute(Qt::WA_QuitOnClose, false);  // closing the table ends the program, this window does not
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(4);
+
+  layout->addWidget(Heading(QStringLiteral("This hand"), this));
+  handLine_ = AddLines("handLine");
+  layout->addWidget(handLine_);
+
+  model_ = new HoldsModel(this);
+  holdsView_ = new QListView(this);
+  holdsView_->setObjectName(QStringLiteral("holds"));
+  holdsView_->setAccessibleName(QStringLiteral("Holds of this hand, best first"));
+  holdsView_->setModel(model_);
+  holdsView_->setItemDelegate(new HoldDelegate(holdsView_));
+  holdsView_->setSelectionMode(QAbstractItemView::NoSelection);
+  holdsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  holdsView_->setUniformItemSizes(true);
+  holdsView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  {
+    QStyleOptionViewItem option;
+    option.initFrom(holdsView_);
+    const QSize row = HoldDelegate().sizeHint(option, {});
+    const int frame = 2 * holdsView_->frameWidth();
+    holdsView_->setMinimumHeight(kVisibleHolds * row.height() + frame);
+    holdsView_->setMinimumWidth(row.width() + frame + 20);
+  }
+  layout->addWidget(holdsView_, 1);
+  verdictLine_ = AddLines("verdictLine");
+  layout->addWidget(verdictLine_);
+
+  layout->addSpacing(6);
+  layout->addWidget(Heading(QStringLiteral("This table"), this));
+  tableLine_ = AddLines("tableLine");
+  layout->addWidget(tableLine_);
+
+  layout->addSpacing(6);
+  auto* sessionHead = new QHBoxLayout;
+  sessionHead->addWidget(Heading(QStringLiteral("This session"), this));
+  sessionHead->addStretch(1);
+  reset_ = new QPushButton(QStringLiteral("Reset"), this);
+  reset_->setObjectName(QStringLiteral("reset"));
+  reset_->setAccessibleDescription(QStringLiteral("Starts the session's figures again from the next round"));
+  connect(reset_, &QPushButton::clicked, this, &OddsWindow::ResetSession);
+  sessionHead->addWidget(reset_);
+  layout->addLayout(sessionHead);
+
+  // Two figures a row, the credits given away across the last.
+  auto* figures = new QGridLayout;
+  figures->setVerticalSpacing(1);
+  figures->setHorizontalSpacing(8);
+  figures->setColumnStretch(1, 1);
+  figures->setColumnStretch(3, 1);
+  auto figure = [&](const char* name, const QString& caption, const QString& fullName, int row, int column, int span) {
+    QLabel* value = AddLine(name);
+    value->setAccessibleName(fullName);
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(value);
+    figures->addWidget(label, row, column);
+    figures->addWidget(value, row, column + 1, 1, span);
+    return value;
+  };
+  rounds_ = figure("rounds", QStringLiteral("Rounds"), QStringLiteral("Rounds played"), 0, 0, 1);
+  staked_ = figure("staked", QStringLiteral("Staked"), QStringLiteral("Credits staked"), 0, 2, 1);
+  won_ = figure("won", QStringLiteral("Won"), QStringLiteral("Credits won"), 1, 0, 1);
+  actual_ = figure("actualReturn", QStringLiteral("Returned"), QStringLiteral("Actual return"), 1, 2, 1);
+  chosenReturn_ = figure("chosenReturn", QStringLiteral("Your holds"), QStringLiteral("Expected return of your holds"), 2, 0, 1);
+  bestReturn_ = figure("bestReturn", QStringLiteral("Best play"), QStringLiteral("Best-play return on these hands"), 2, 2, 1);
+  givenAway_ = figure("givenAway", QStringLiteral("Given away"), QStringLiteral("Given away by holds that were not the best"), 3, 0, 3);
+  layout->addLayout(figures);
+
+  chart_ = new HandChart(this);
+  layout->addWidget(chart_);
+
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setInterval(100);
+  connect(progressTimer_, &QTimer::timeout, this, &OddsWindow::ShowTable);
+
+  StartBackground();
+  Refresh();
+}
+
+OddsWindow::~OddsWindow() {
+  {
+    std::lock_guard lock(background_->mutex);
+    background_->alive = false;
+  }
+  // The engine's work cannot be cut short; it is not left running past the window.
+  if (worker_.joinable()) worker_.join();
+}
+
+QLabel* OddsWindow::AddLine(const char* name) {
+  auto* label = new QLabel(this);
+  label->setObjectName(QLatin1String(name));
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLabel* OddsWindow::AddLines(const char* name) {
+  // Two lines, always: the window keeps its size as the texts change.
+  QLabel* label = AddLine(name);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setFixedHeight(2 * label->fontMetrics().lineSpacing() + 2);
+  return label;
+}
+
+QString OddsWindow::Text(const char* labelName) const {
+  const auto* label = findChild<QLabel*>(QLatin1String(labelName));
+  return label ? label->text() : QString();
+}
+
+void OddsWindow::StartBackground() {
+  progressTimer_->start();
+  std::shared_ptr<Background> shared = background_;
+  // Back on the window's thread, unless the window has gone meanwhile.
+  auto post = [this, shared](auto call) {
+    std::lock_guard lock(shared->mutex);
+    if (shared->alive) QMetaObject::invokeMethod(this, [this, call] { call(this); }, Qt::QueuedConnection);
+  };
+  worker_ = std::thread([post, shared] {
+#if defined(__linux__)
+    // Below the table in the queue for the processor; the engine's own threads inherit it.
+    setpriority(PRIO_PROCESS, 0, 5);
+#endif
+    odds::SharedTables();
+    post([](OddsWindow* w) { w->OnTablesReady(); });
+    // Worked out once a run: the pay table never changes.
+    static std::mutex once;
+    static std::optional<odds::TableReturn> known;
+    std::unique_lock lock(once);
+    if (!known) known = odds::AnalyseTable(GamePayTable(), 0, [shared](double done) { shared->progress.store(done); });
+    const odds::TableReturn result = *known;
+    lock.unlock();
+    post([result](OddsWindow* w) { w->OnTableReturn(result); });
+  });
+}
+
+void OddsWindow::OnTablesReady() {
+  tablesReady_ = true;
+  Refresh();
+  emit tablesReady();
+}
+
+void OddsWindow::OnTableReturn(const odds::TableReturn& result) {
+  table_ = result;
+  progressTimer_->stop();
+  Refresh();
+  emit tableReturnReady();
+}
+
+const odds::Tables* OddsWindow::EngineTables() const { return tablesReady_ ? &odds::SharedTables() : nullptr; }
+
+const RankedHolds& OddsWindow::Analysed(std::span<const CardCode, kHandSize> hand) {
+  if (!analysed_.valid || !std::equal(hand.begin(), hand.end(), analysed_.hand.begin())) {
+    analysed_ = RankHolds(hand, EngineTables());
+  }
+  return analysed_;
+}
+
+void OddsWindow::showEvent(QShowEvent* event) {
+  Refresh();
+  QWidget::showEvent(event);
+}
+
+void OddsWindow::Refresh() {
+  // Hidden, it waits: showing it reads everything again.
+  if (!isVisible() && testAttribute(Qt::WA_WState_Created)) return;
+  ShowHand();
+  ShowTable();
+  ShowSession();
+}
+
+void OddsWindow::ShowHand() {
+  const GameState& state = form_.game().state;
+  const auto& rounds = form_.Rounds().Rounds();
+  const RankedHolds* shown = nullptr;
+  if (state.RoundPhase == AwaitDraw) {
+    shown = &Analysed(HandOf(state));
+  } else if (!rounds.empty()) {
+    shown = &Analysed(rounds.back().dealt);
+  }
+  if (shown == nullptr || !shown->valid) {
+    model_->Clear();
+    handLine_->setText(QStringLiteral("Deal a hand to see what every hold of it is worth."));
+    verdictLine_->clear();
+  } else if (state.RoundPhase == AwaitDraw) {
+    // Dealt and not yet drawn: the holds of the hand on the table, the player's marked.
+    const RankedHolds& holds = *shown;
+    const std::uint8_t mask = MaskOf(state);
+    model_->Show(holds, state.PlayerBet, mask);
+    const int row = model_->ChosenRow();
+    holdsView_->scrollTo(model_->index(row), QAbstractItemView::EnsureVisible);
+    handLine_->setText(QStringLiteral("Dealt %1 at stake %2. Best: hold %3 for %4 credits.")
+                           .arg(HandText(holds.hand))
+                           .arg(state.PlayerBet)
+                           .arg(ShortHoldText(holds.hand, holds.Best().mask), CreditsText(model_->Credits(0))));
+    const double givenAway = model_->Credits(0) - model_->Credits(row);
+    const bool best = odds::SameValue(holds.holds[static_cast<std::size_t>(row)], holds.Best());
+    const QString rank = RankText(holds, row);
+    verdictLine_->setText(
+        best ? QStringLiteral("You hold %1: rank %2 of 32, %3 credits, %4.")
+                   .arg(ShortHoldText(holds.hand, mask), rank, CreditsText(model_->Credits(row)),
+                        holds.shared[0] ? QStringLiteral("as good as the best") : QStringLiteral("the best hold"))
+             : QStringLiteral("You hold %1: rank %2 of 32, %3 credits, gives away %4 against the best.")
+                   .arg(ShortHoldText(holds.hand, mask), rank, CreditsText(model_->Credits(row)),
+                        CreditsText(givenAway)));
+  } else {
+    // Drawn: the verdict on the hold of the last draw, beside its holds.
+    const RoundRecord& last = rounds.back();
+    const RankedHolds& holds = *shown;
+    model_->Show(holds, last.bet, last.hold);
+    const int row = model_->ChosenRow();
+    const bool best = odds::SameValue(holds.holds[static_cast<std::size_t>(row)], holds.Best());
+    handLine_->setText(QStringLiteral("Last hand: dealt %1 at stake %2.").arg(HandText(last.dealt)).arg(last.bet));
+    verdictLine_->setText(best ? QStringLiteral("You held %1: the best hold, %2 credits expected.")
+                                     .arg(ShortHoldText(last.dealt, last.hold), CreditsText(model_->Credits(row)))
+                               : QStringLiteral("You held %1 (rank %2): it cost %3 expected credits against %4.")
+                                     .arg(ShortHoldText(last.dealt, last.hold), RankText(holds, row),
+                                          CreditsText(model_->Credits(0) - model_->Credits(row)),
+                                          ShortHoldText(last.dealt, holds.Best().mask)));
+  }
+}
+
+void OddsWindow::ShowTable() {
+  if (!table_) {
+    const int done = static_cast<int>(background_->progress.load() * 100.0);
+    tableLine_->setText(tablesReady_ ? QStringLiteral("Working out the table's return under best play: %1%").arg(done)
+                                     : QStringLiteral("Building the odds tables..."));
+    return;
+  }
+  const int bet = form_.game().state.PlayerBet;
+  const double perCredit = table_->Percent() / 100.0;
+  QString text = QStringLiteral("Best play returns %1 of the stake.").arg(Percent(table_->Percent()));
+  if (bet > 0) {
+    text += QStringLiteral(" At stake %1 the expected win per round is %2 credits (%3 net).")
+                .arg(bet)
+                .arg(CreditsText(perCredit * bet), CreditsText((perCredit - 1.0) * bet));
+  }
+  tableLine_->setText(text);
+}
+
+bool OddsWindow::SessionComplete() const { return tablesReady_ && evaluated_ == form_.Rounds().Rounds().size(); }
+
+void OddsWindow::ResetSession() {
+  sessionStart_ = evaluated_ = form_.Rounds().Rounds().size();
+  session_ = {};
+  Refresh();
+}
+
+void OddsWindow::ShowSession() {
+  const auto& rounds = form_.Rounds().Rounds();
+  SessionFigures plain;  // what needs no engine, while the engine's tables are being built
+  if (tablesReady_) {
+    for (; evaluated_ < rounds.size(); ++evaluated_) {
+      const RoundRecord& round = rounds[evaluated_];
+      const bool shown = analysed_.valid && analysed_.hand == round.dealt;
+      session_.Add(round, shown ? analysed_ : RankHolds(round.dealt, EngineTables()));
+    }
+  } else {
+    for (std::size_t i = sessionStart_; i < rounds.size(); ++i) plain.Add(rounds[i], RankedHolds{});
+  }
+  const SessionFigures& s = tablesReady_ ? session_ : plain;
+  const QString wait = QStringLiteral("...");
+  rounds_->setText(QString::number(s.rounds));
+  staked_->setText(QString::number(s.staked));
+  won_->setText(QString::number(s.won));
+  actual_->setText(s.staked ? Percent(s.Percent(static_cast<double>(s.won))) : QStringLiteral("-"));
+  chosenReturn_->setText(!tablesReady_ ? wait : s.staked ? Percent(s.Percent(s.chosen.Value())) : QStringLiteral("-"));
+  bestReturn_->setText(!tablesReady_ ? wait : s.staked ? Percent(s.Percent(s.best.Value())) : QStringLiteral("-"));
+  givenAway_->setText(!tablesReady_ ? wait
+                                    : QStringLiteral("%1 credits in %2 of %3 rounds")
+                                          .arg(CreditsText(s.GivenAway()))
+                                          .arg(s.notBest)
+                                          .arg(s.rounds));
+  std::optional<std::array<double, kHandCodes>> expected;
+  if (table_) {
+    expected.emplace();
+    for (int code = 0; code < kHandCodes; ++code) {
+      (*expected)[static_cast<std::size_t>(code)] = s.rounds * HandCodeProbability(*table_, code);
+    }
+  }
+  chart_->SetCounts(s.got, expected);
+}
+
+void OddsWindow::PlaceBesideTable() {
+  ensurePolished();
+  adjustSize();
+  const QRect table = form_.frameGeometry();
+  // Not yet mapped, this window's frame is taken to be like the table's.
+  const QSize margins = form_.frameGeometry().size() - form_.geometry().size();
+  QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(table.topLeft(), table.size() * 3);
+  move(PlaceBeside(table, size() + margins, area));
+}
+
+}  // namespace drawlet::ui
