@@ -8,7 +8,6 @@ int main(int argc, char* argv[]) {
   drawlet::ClockCardGenerator generator;  // seeded from the clock as it is built
   drawlet::ui::Application application(argc, argv);  // it names the desktop entry, too
   TForm1 Form1(generator);
-  application.setWindowIcon(Form1.windowIcon());  // the message boxes' title bars too
   Form1.show();
   return application.exec();
 }

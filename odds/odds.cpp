@@ -267,7 +267,7 @@ Counts CompletionCounts(const int* x, int k) {
   return out;
 }
 
-std::vector<DealClass> DealClasses() {
+std::vector<DealClass> DealClasses(int part, int parts) {
   // A deal up to suit relabelling is the multiset of its four suits' rank sets. Rank sets are
   // ordered by (size, value), descending; each class is listed once with its suits in that
   // order, and stands for 4! / (product of the factorials of its repeated rank sets) deals.
@@ -276,7 +276,7 @@ std::vector<DealClass> DealClasses() {
     if (Bits(m) <= 5) bySize[Bits(m)].push_back(m);
   }
   std::vector<DealClass> classes;
-  classes.reserve(134459);
+  classes.reserve(134459 / parts + 1024);
   std::array<unsigned, 4> suit{};
   auto emit = [&] {
     DealClass d{};
@@ -297,6 +297,7 @@ std::vector<DealClass> DealClasses() {
     classes.push_back(d);
   };
   // key(size, value) must not rise from one suit to the next.
+  int firstSets = 0;
   auto fill = [&](auto&& self, int s, int left, int maxSize, unsigned maxValue) -> void {
     if (s == 4) {
       if (left == 0) emit();
@@ -306,6 +307,8 @@ std::vector<DealClass> DealClasses() {
       if (size * (4 - s) < left) break;  // the rest could not hold what is left
       for (const unsigned m : bySize[size]) {
         if (size == maxSize && m > maxValue) break;
+        // The first suit's rank sets are dealt out among the parts in turn.
+        if (s == 0 && firstSets++ % parts != part) continue;
         suit[s] = m;
         self(self, s + 1, left - size, size, m);
       }
@@ -329,12 +332,15 @@ std::shared_ptr<const Tables> BuildTables(int threads) {
   std::vector<Job> jobs;
   for (int top = 51; top >= 3; --top) jobs.push_back({4, top});
   for (int top = 51; top >= 2; --top) jobs.push_back({3, top});
-  jobs.insert(jobs.begin(), {0, 0});  // the deal classes, the longest job: first
+  // The deal classes in parts, first: each part is among the longest jobs.
+  constexpr int kClassParts = 8;
+  std::array<std::vector<detail::DealClass>, kClassParts> classParts;
+  for (int p = 0; p < kClassParts; ++p) jobs.insert(jobs.begin(), {0, p});
   RunJobs(static_cast<int>(jobs.size()), ThreadCount(threads), [&](int j) {
     const Job job = jobs[j];
     int x[4];
     if (job.size == 0) {
-      t->classes = detail::DealClasses();
+      classParts[job.top] = detail::DealClasses(job.top, kClassParts);
     } else if (job.size == 4) {
       x[3] = job.top;
       std::size_t index = kBinom[job.top][4];
@@ -356,6 +362,8 @@ std::shared_ptr<const Tables> BuildTables(int threads) {
         }
     }
   });
+  t->classes.reserve(134459);
+  for (const auto& part : classParts) t->classes.insert(t->classes.end(), part.begin(), part.end());
   // Sets of two from those of three: a hand that holds two cards holds three more, so it is
   // counted once in each of the three-card sets that add one of them.
   std::size_t index = 0;

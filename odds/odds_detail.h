@@ -31,6 +31,7 @@ struct DealClass {
   std::array<std::uint8_t, 5> cards;
   std::uint8_t weight;
 };
-std::vector<DealClass> DealClasses();
+// DealClasses(part, parts) lists one of `parts` disjoint parts of them, for building on threads.
+std::vector<DealClass> DealClasses(int part = 0, int parts = 1);
 
 }  // namespace drawlet::odds::detail

@@ -2,8 +2,9 @@
 //
 // Draws every picture of the game and writes it as PNG under OUTPUT_DIR, in the layout
 // of assets/ (cards/cardNN.png, back.png, emblem/frameN.png, emblem/start.png,
-// icons/drawlet-N.png). With --contact-sheet it also writes all 64 game pictures,
-// scaled three times, into FILE.
+// icons/drawlet-N.png, and the same game pictures twice as large as NAME@2x.png). With
+// --contact-sheet it also writes all 64 game pictures, scaled three times, into FILE, and
+// their @2x drawings, scaled twice, into FILE@2x.png (before FILE's suffix).
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
   }
   bool ok = true;
   for (const auto& picture : drawlet::art::AllPictures()) ok = Save(picture.image, out + QLatin1Char('/') + picture.path) && ok;
-  if (!sheet.isEmpty()) ok = Save(drawlet::art::ContactSheet(3), sheet) && ok;
+  if (!sheet.isEmpty()) {
+    // The 1x pictures three times enlarged, and the @2x ones beside it in FILE@2x.png.
+    ok = Save(drawlet::art::ContactSheet(3), sheet) && ok;
+    ok = Save(drawlet::art::ContactSheet(2, 2), drawlet::art::ScaledName(sheet, 2)) && ok;
+  }
   return ok ? 0 : 1;
 }

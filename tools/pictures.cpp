@@ -7,6 +7,8 @@
 // mapped onto a fixed 16-entry palette, which holds the in-between shades.
 #include "pictures.h"
 
+#include "drawlet_icon_sizes.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -146,6 +148,19 @@ Mask FromRows(std::initializer_list<const char*> rows) {
   return m;
 }
 
+// A pixel mask at `scale` times its size, each pixel a scale x scale block: the pixel
+// glyphs keep their exact shape on the larger pictures.
+Mask Enlarged(const Mask& m, int scale) {
+  if (scale == 1) return m;
+  Mask big;
+  big.w = m.w * scale;
+  big.h = m.h * scale;
+  big.cover.resize(size_t(big.w * big.h));
+  for (int y = 0; y < big.h; ++y)
+    for (int x = 0; x < big.w; ++x) big.cover[size_t(y * big.w + x)] = m.at(x / scale, y / scale);
+  return big;
+}
+
 QRgb Blend(QRgb under, QRgb over, int cover /* 0..64 */) {
   const int a = cover, b = kSub * kSub - cover;
   return qRgb((qRed(over) * a + qRed(under) * b + 32) / 64, (qGreen(over) * a + qGreen(under) * b + 32) / 64,
@@ -170,9 +185,13 @@ void Stamp(QImage& canvas, const Mask& m, int x0, int y0, QRgb colour, bool turn
 
 // Smooth drawing without the painter's own antialiasing, whose blending code differs
 // between processors: `paint` draws at kSub times the size with hard edges (solid
-// fills only), and each kSub x kSub block is averaged here in integers.
+// fills only), and each kSub x kSub block is averaged here in integers. `paint` draws in
+// units of the w x h picture; with `scale` the result is scale times as many pixels
+// each way, drawn from the same shapes.
 template <class Paint>
-QImage Supersampled(int w, int h, QRgb background, Paint paint) {
+QImage Supersampled(int w, int h, QRgb background, Paint paint, int scale = 1) {
+  w *= scale;
+  h *= scale;
   // Premultiplied for speed; every sample is either the background or an opaque colour,
   // for which the two forms agree.
   QImage big(w * kSub, h * kSub, QImage::Format_ARGB32_Premultiplied);
@@ -180,7 +199,7 @@ QImage Supersampled(int w, int h, QRgb background, Paint paint) {
   {
     QPainter p(&big);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.scale(kSub, kSub);
+    p.scale(kSub * scale, kSub * scale);
     paint(p);
   }
   QImage out(w, h, QImage::Format_ARGB32);
@@ -315,10 +334,12 @@ Mask BlackPip(int suit, PipSize size) {
   return FromRows({"...#...", "..###..", ".#####.", "#######", "#######", "##.#.##", "...#...", "..###.."});
 }
 
-Mask Pip(int suit, PipSize size) {
+// A pip at `scale` times its size. At twice the size the shapes have pixels enough for
+// their notches, so every pip comes from its path there.
+Mask Pip(int suit, PipSize size, int scale = 1) {
   const bool black = suit == 0 || suit == 3;
-  if (black && (size.w == kPip.w || size.w == kSmallPip.w)) return BlackPip(suit, size);
-  return Rasterise(SuitShape(suit), size.w, size.h, true);
+  if (scale == 1 && black && (size.w == kPip.w || size.w == kSmallPip.w)) return BlackPip(suit, size);
+  return Rasterise(SuitShape(suit), size.w * scale, size.h * scale, true);
 }
 
 // ---------------------------------------------------------------------------------
@@ -378,21 +399,28 @@ constexpr int kW = kCardWidth, kH = kCardHeight;
 // white shows as stray dots; every card and the back do the same, so a hand looks even.
 constexpr QRgb kCornerOutside = kBlack;
 
-// A 180-degree turn of a point of the card: where the turned copy of a pixel goes.
-int TurnX(int x, int w = 1) { return kW - x - w; }
-int TurnY(int y, int h = 1) { return kH - y - h; }
+// A 180-degree turn of a point of a card drawn `s` times the size: where the turned copy
+// of a pixel (or of a w x h block) goes. Everything in the picture's own pixels.
+int TurnX(int x, int w, int s) { return kW * s - x - w; }
+int TurnY(int y, int h, int s) { return kH * s - y - h; }
+
+// Sets the s x s block of pixel (x, y) of the 1x grid.
+void Put(QImage& canvas, int x, int y, QRgb colour, int s) {
+  for (int dy = 0; dy < s; ++dy)
+    for (int dx = 0; dx < s; ++dx) canvas.setPixel(x * s + dx, y * s + dy, colour);
+}
 
 // The white face with its dark outline, rounded by a few pixels; outside the rounding
-// the pixels take `outside`.
-void FaceOutline(QImage& canvas, QRgb outside) {
+// the pixels take `outside`. At `s` times the size every pixel of it is an s x s block.
+void FaceOutline(QImage& canvas, QRgb outside, int s) {
   canvas.fill(kWhite);
   for (int x = 0; x < kW; ++x) {
-    canvas.setPixel(x, 0, kBlack);
-    canvas.setPixel(x, kH - 1, kBlack);
+    Put(canvas, x, 0, kBlack, s);
+    Put(canvas, x, kH - 1, kBlack, s);
   }
   for (int y = 0; y < kH; ++y) {
-    canvas.setPixel(0, y, kBlack);
-    canvas.setPixel(kW - 1, y, kBlack);
+    Put(canvas, 0, y, kBlack, s);
+    Put(canvas, kW - 1, y, kBlack, s);
   }
   // The top-left corner ('o' outside, '#' ink, '.' face); the others are its mirrors.
   static const char* const kCorner[] = {"ooo#", "o##.", "o#..", "#..."};
@@ -400,22 +428,23 @@ void FaceOutline(QImage& canvas, QRgb outside) {
     for (int x = 0; x < 4; ++x) {
       const char c = kCorner[y][x];
       const QRgb colour = c == 'o' ? outside : c == '#' ? kBlack : kWhite;
-      canvas.setPixel(x, y, colour);
-      canvas.setPixel(kW - 1 - x, y, colour);
-      canvas.setPixel(x, kH - 1 - y, colour);
-      canvas.setPixel(kW - 1 - x, kH - 1 - y, colour);
+      Put(canvas, x, y, colour, s);
+      Put(canvas, kW - 1 - x, y, colour, s);
+      Put(canvas, x, kH - 1 - y, colour, s);
+      Put(canvas, kW - 1 - x, kH - 1 - y, colour, s);
     }
 }
 
 // Rank and suit in the top-left corner, and turned in the bottom-right.
-void Indices(QImage& canvas, int suit, int rank, QRgb ink, bool crisp) {
-  const Mask glyph = RankGlyph(rank);
-  const int gx = rank == 10 ? 2 : 3, gy = 5;
-  const Mask pip = Pip(suit, kSmallPip);
-  const int px = 3, py = 17;
+void Indices(QImage& canvas, int suit, int rank, QRgb ink, bool crisp, int s) {
+  const Mask glyph = Enlarged(RankGlyph(rank), s);
+  const int gx = (rank == 10 ? 2 : 3) * s, gy = 5 * s;
+  const Mask pip = Pip(suit, kSmallPip, s);
+  const int px = 3 * s, py = 17 * s;
   for (bool turned : {false, true}) {
-    Stamp(canvas, glyph, turned ? TurnX(gx, glyph.w) : gx, turned ? TurnY(gy, glyph.h) : gy, ink, turned, true);
-    Stamp(canvas, pip, turned ? TurnX(px, pip.w) : px, turned ? TurnY(py, pip.h) : py, ink, turned, crisp);
+    Stamp(canvas, glyph, turned ? TurnX(gx, glyph.w, s) : gx, turned ? TurnY(gy, glyph.h, s) : gy, ink, turned,
+          true);
+    Stamp(canvas, pip, turned ? TurnX(px, pip.w, s) : px, turned ? TurnY(py, pip.h, s) : py, ink, turned, crisp);
   }
 }
 
@@ -460,18 +489,19 @@ std::vector<PipSpot> PipLayout(int rank) {
   return spots;
 }
 
-void NumberPips(QImage& canvas, int suit, int rank, QRgb ink, bool crisp) {
-  const Mask pip = Pip(suit, kPip);
-  for (const PipSpot& s : PipLayout(rank)) {
-    Stamp(canvas, pip, s.x, s.y, ink, false, crisp);
-    if (s.pair) Stamp(canvas, pip, TurnX(s.x, pip.w), TurnY(s.y, pip.h), ink, true, crisp);
+void NumberPips(QImage& canvas, int suit, int rank, QRgb ink, bool crisp, int s) {
+  const Mask pip = Pip(suit, kPip, s);
+  for (const PipSpot& spot : PipLayout(rank)) {
+    const int x = spot.x * s, y = spot.y * s;
+    Stamp(canvas, pip, x, y, ink, false, crisp);
+    if (spot.pair) Stamp(canvas, pip, TurnX(x, pip.w, s), TurnY(y, pip.h, s), ink, true, crisp);
   }
 }
 
-void AcePip(QImage& canvas, int suit, QRgb ink, bool crisp) {
+void AcePip(QImage& canvas, int suit, QRgb ink, bool crisp, int s) {
   const PipSize size = suit == 3 ? kAceOfSpadesPip : kAcePip;
-  const Mask pip = Pip(suit, size);
-  const int x = (kW - size.w) / 2, y = (kH - size.h) / 2;
+  const Mask pip = Pip(suit, size, s);
+  const int x = (kW - size.w) / 2 * s, y = (kH - size.h) / 2 * s;
   Stamp(canvas, pip, x, y, ink, false, crisp);
 }
 
@@ -740,33 +770,36 @@ void Jack(QPainter& p, const CourtColours& c) {
   p.drawRect(QRectF(14.5, 7, 15, 2.2));
 }
 
-void CourtFigure(QImage& canvas, int suit, int rank, QRgb ink) {
-  // The frame round the figure.
-  QPainter frame(&canvas);
-  frame.setRenderHint(QPainter::Antialiasing, false);
-  frame.setPen(QPen(C(ink), 1));
-  frame.setBrush(Qt::NoBrush);
-  frame.drawRect(kFrameLeft, kFrameTop, kW - 1 - 2 * kFrameLeft, kH - 1 - 2 * kFrameTop);
-  frame.end();
+void CourtFigure(QImage& canvas, int suit, int rank, QRgb ink, int s) {
+  // The frame round the figure: one pixel of the 1x grid wide.
+  for (int x = kFrameLeft; x <= kW - 1 - kFrameLeft; ++x) {
+    Put(canvas, x, kFrameTop, ink, s);
+    Put(canvas, x, kH - 1 - kFrameTop, ink, s);
+  }
+  for (int y = kFrameTop; y <= kH - 1 - kFrameTop; ++y) {
+    Put(canvas, kFrameLeft, y, ink, s);
+    Put(canvas, kW - 1 - kFrameLeft, y, ink, s);
+  }
 
   const CourtColours colours = ColoursFor(suit, rank);
   QImage half = Supersampled(kHalfW, kHalfH, kWhite, [&](QPainter& p) {
     if (rank == 13) King(p, colours);
     else if (rank == 12) Queen(p, colours);
     else Jack(p, colours);
-  });
+  }, s);
   // The suit, small, in the corner of the frame beside the head.
-  const Mask pip = Pip(suit, kSmallPip);
-  Stamp(half, pip, rank == 12 ? 34 : 2, 2, ink, false, false);
+  const Mask pip = Pip(suit, kSmallPip, s);
+  Stamp(half, pip, (rank == 12 ? 34 : 2) * s, 2 * s, ink, false, false);
 
-  for (int y = 0; y < kHalfH; ++y)
-    for (int x = 0; x < kHalfW; ++x) {
+  for (int y = 0; y < half.height(); ++y)
+    for (int x = 0; x < half.width(); ++x) {
       const QRgb c = half.pixel(x, y);
-      canvas.setPixel(kHalfX + x, kHalfY + y, c);
-      canvas.setPixel(kW - 1 - (kHalfX + x), kH - 1 - (kHalfY + y), c);
+      const int cx = kHalfX * s + x, cy = kHalfY * s + y;
+      canvas.setPixel(cx, cy, c);
+      canvas.setPixel(TurnX(cx, 1, s), TurnY(cy, 1, s), c);
     }
   // The line between the two halves.
-  for (int x = kHalfX; x < kHalfX + kHalfW; ++x) canvas.setPixel(x, kHalfY + kHalfH - 1, ink);
+  for (int x = kHalfX; x < kHalfX + kHalfW; ++x) Put(canvas, x, kHalfY + kHalfH - 1, ink, s);
 }
 
 // ---------------------------------------------------------------------------------
@@ -883,25 +916,26 @@ Discs FrameDiscs(int frame) {
   return kTable[frame];
 }
 
-QImage CardFace(int code) {
+QImage CardFace(int code, int scale) {
   const int suit = (code - 1) / 13, rank = (code - 1) % 13 + 1;
   const bool red = IsRedSuit(suit);
   const bool mono = !red && rank <= 10;
   const QRgb ink = red ? kCardRed : kBlack;
-  QImage canvas(kW, kH, QImage::Format_ARGB32);
-  FaceOutline(canvas, kCornerOutside);
-  Indices(canvas, suit, rank, ink, mono);
-  if (rank == 1) AcePip(canvas, suit, ink, mono);
-  else if (rank <= 10) NumberPips(canvas, suit, rank, ink, mono);
-  else CourtFigure(canvas, suit, rank, ink);
+  QImage canvas(kW * scale, kH * scale, QImage::Format_ARGB32);
+  FaceOutline(canvas, kCornerOutside, scale);
+  Indices(canvas, suit, rank, ink, mono, scale);
+  if (rank == 1) AcePip(canvas, suit, ink, mono, scale);
+  else if (rank <= 10) NumberPips(canvas, suit, rank, ink, mono, scale);
+  else CourtFigure(canvas, suit, rank, ink, scale);
   return Quantize(canvas, mono ? kMonoPalette : red ? kRedSuitPalette : kBlackSuitPalette);
 }
 
-QImage CardBack() {
-  QImage canvas(kW, kH, QImage::Format_RGB32);
+QImage CardBack(int scale) {
+  QImage canvas(kW * scale, kH * scale, QImage::Format_RGB32);
   canvas.fill(kCornerOutside);
   QPainter p(&canvas);
   p.setRenderHint(QPainter::Antialiasing, false);
+  p.scale(scale, scale);
   // The dark green field with a fine lattice.
   p.setPen(QPen(C(kBlack), 1));
   p.setBrush(C(0xFF0B4D1E));
@@ -925,15 +959,15 @@ QImage CardBack() {
          m.drawEllipse(QPointF(kW / 2.0, kH / 2.0), 19.5, 19.5);
          m.translate((kW - kEmblemSize) / 2.0, (kH - kEmblemSize) / 2.0 - 0.5);
          PaintEmblem(m, {{true, true, true}, false});
-       }));
+       }, scale));
   return canvas;
 }
 
 // The 32 px emblem in its palette: what the drawing leaves (nearly) uncovered is the
 // table green, entry 0; everything else is mapped onto the other fifteen entries, so the
 // green marks exactly the background and the icon can make it transparent.
-static QImage Emblem32(EmblemParts parts) {
-  const QImage drawn = EmblemImage(parts, kEmblemSize);
+static QImage Emblem32(EmblemParts parts, int scale) {
+  const QImage drawn = EmblemImage(parts, kEmblemSize * scale);
   QImage onGreen(drawn.size(), QImage::Format_ARGB32);
   onGreen.fill(kTableGreen);
   Over(onGreen, drawn);
@@ -948,38 +982,51 @@ static QImage Emblem32(EmblemParts parts) {
   return image;
 }
 
-QImage EmblemFrame(int frame) { return Emblem32({FrameDiscs(frame), false}); }
+QImage EmblemFrame(int frame, int scale) { return Emblem32({FrameDiscs(frame), false}, scale); }
 
-QImage EmblemStart() { return Emblem32({{true, true, true}, true}); }
+QImage EmblemStart(int scale) { return Emblem32({{true, true, true}, true}, scale); }
+
+QImage WindowIcon(int scale) {
+  // The start picture itself, its green background made transparent.
+  QImage icon = EmblemStart(scale);
+  QList<QRgb> table = icon.colorTable();
+  table[0] = 0x00000000;  // the table green is entry 0
+  icon.setColorTable(table);
+  return icon;
+}
 
 QImage Icon(int size) {
-  if (size == kEmblemSize) {
-    // The start picture itself, its green background made transparent.
-    QImage icon = EmblemStart();
-    QList<QRgb> table = icon.colorTable();
-    table[0] = 0x00000000;  // the table green is entry 0
-    icon.setColorTable(table);
-    return icon;
-  }
+  if (size == kEmblemSize) return WindowIcon(1);
   return EmblemImage({{true, true, true}, true}, size);
+}
+
+QString ScaledName(const QString& path, int scale) {
+  if (scale == 1) return path;
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  return path.left(dot) + QStringLiteral("@%1x").arg(scale) + path.mid(dot);
 }
 
 std::vector<Picture> AllPictures() {
   std::vector<Picture> all;
-  for (int code = 1; code <= 52; ++code)
-    all.push_back({QStringLiteral("cards/card%1.png").arg(code, 2, 10, QLatin1Char('0')), CardFace(code)});
-  all.push_back({QStringLiteral("back.png"), CardBack()});
-  for (int frame = 0; frame <= 9; ++frame)
-    all.push_back({QStringLiteral("emblem/frame%1.png").arg(frame), EmblemFrame(frame)});
-  all.push_back({QStringLiteral("emblem/start.png"), EmblemStart()});
-  for (int size : {32, 48, 64, 128, 256})
-    all.push_back({QStringLiteral("icons/drawlet-%1.png").arg(size), Icon(size)});
+  for (int scale : kScales) {
+    auto add = [&](const QString& path, QImage image) { all.push_back({ScaledName(path, scale), std::move(image)}); };
+    for (int code = 1; code <= 52; ++code)
+      add(QStringLiteral("cards/card%1.png").arg(code, 2, 10, QLatin1Char('0')), CardFace(code, scale));
+    add(QStringLiteral("back.png"), CardBack(scale));
+    for (int frame = 0; frame <= 9; ++frame) add(QStringLiteral("emblem/frame%1.png").arg(frame), EmblemFrame(frame, scale));
+    add(QStringLiteral("emblem/start.png"), EmblemStart(scale));
+    add(QStringLiteral("icons/drawlet-%1.png").arg(kEmblemSize), WindowIcon(scale));
+  }
+  // The smooth desktop sizes, drawn for their own size.
+  for (int size : icons::kDrawnSizes)
+    if (size != kEmblemSize) all.push_back({QStringLiteral("icons/drawlet-%1.png").arg(size), Icon(size)});
   return all;
 }
 
-QImage ContactSheet(int scale) {
-  const int gap = 4, columns = 13;
-  const int cellW = kW + gap, cellH = kH + gap;
+QImage ContactSheet(int scale, int pictureScale) {
+  const int gap = 4 * pictureScale, columns = 13;
+  const int cardW = kW * pictureScale, cardH = kH * pictureScale, emblem = kEmblemSize * pictureScale;
+  const int cellW = cardW + gap, cellH = cardH + gap;
   QImage sheet((columns * cellW + gap) * scale, (5 * cellH + gap) * scale, QImage::Format_RGB32);
   sheet.fill(kTableGreen);
   QPainter p(&sheet);
@@ -988,12 +1035,12 @@ QImage ContactSheet(int scale) {
                 image.convertToFormat(QImage::Format_ARGB32).scaled(image.size() * scale));
   };
   for (int code = 1; code <= 52; ++code)
-    put(CardFace(code), gap + (code - 1) % 13 * cellW, gap + (code - 1) / 13 * cellH);
+    put(CardFace(code, pictureScale), gap + (code - 1) % 13 * cellW, gap + (code - 1) / 13 * cellH);
   const int row = gap + 4 * cellH;
-  put(CardBack(), gap, row);
-  put(EmblemStart(), gap + cellW, row);
+  put(CardBack(pictureScale), gap, row);
+  put(EmblemStart(pictureScale), gap + cellW, row);
   for (int frame = 0; frame <= 9; ++frame)
-    put(EmblemFrame(frame), gap + cellW + (frame + 1) * (kEmblemSize + gap), row);
+    put(EmblemFrame(frame, pictureScale), gap + cellW + (frame + 1) * (emblem + gap), row);
   p.end();
   return sheet;
 }

@@ -1,8 +1,11 @@
 // The platform's error box.
 #include "error_box.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <exception>
+
+#include "drawlet_images.h"
 
 namespace drawlet::ui {
 
@@ -12,6 +15,8 @@ void ShowErrorBox(const QString& message, QWidget* parent) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message, QMessageBox::Ok,
                   parent);
   box.setObjectName(QStringLiteral("ErrorBox"));
+  // A box at start-up comes before the table's first paint, which sets the program's icon.
+  if (QGuiApplication::windowIcon().isNull()) box.setWindowIcon(images::WindowIcon());
   box.exec();
 }
 

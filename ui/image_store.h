@@ -1,5 +1,9 @@
 // The pictures the table draws from. None is shown in its own place: the card positions
-// and the emblem show copies. The faces are read on first use, not all at start-up.
+// and the emblem show (shared) copies. Each face, the back and each emblem frame is read
+// when it is first asked for and kept from then on; the start picture is read when asked
+// for and not kept, as it shows only until the emblem's first step. All are read at the
+// screens' device pixel ratio (drawlet_images.h): the @2x copies only where a screen is
+// denser than 1x.
 #pragma once
 
 #include <QPixmap>
@@ -14,7 +18,7 @@ class ImageStore {
   const QPixmap& Face(CardCode code);  // ImageArray[code], code 1..52
   const QPixmap& TopBit();             // the card back
   const QPixmap& Emblem(int frame);    // ImageV0 .. ImageV9
-  QPixmap EmblemStart();               // until the emblem's first step; read once
+  QPixmap EmblemStart();               // until the emblem's first step
 
  private:
   std::array<QPixmap, kDeckSize + 1> ImageArray_{};  // [0] unused

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QVariant>
 #include <cstdint>
+#include <utility>
 
 namespace drawlet::ui {
 
@@ -34,6 +35,7 @@ QString SettingsStore::Location() {
 
 bool SettingsStore::OpenKey(bool canCreate) {
   settings_.reset();
+  firstWritten_.clear();
   if (!canCreate) {
     QSettings parent(QStringLiteral("HKEY_CURRENT_USER\\Software\\%1").arg(kOrganisation),
                      QSettings::NativeFormat);
@@ -55,6 +57,7 @@ QString SettingsStore::Location() {
 
 bool SettingsStore::OpenKey(bool canCreate) {
   settings_.reset();
+  firstWritten_.clear();
   const QString path = Location();
   if (!canCreate) {
     // Decided from the file itself: it must be there and be readable and writable.
@@ -69,8 +72,6 @@ bool SettingsStore::OpenKey(bool canCreate) {
 }
 
 #endif
-
-bool SettingsStore::IsOpen() const { return settings_ != nullptr; }
 
 namespace {
 
@@ -137,14 +138,21 @@ int SettingsStore::ReadInteger(const QString& name) {
 void SettingsStore::WriteInteger(const QString& name, int value) {
   if (!settings_) throw SettingsError(WriteFailedMessage(name));
   settings_->setValue(name, value);
-  settings_->sync();
-  if (settings_->status() != QSettings::NoError) {
-    // Nothing more of this object reaches the store.
-    settings_.reset();
-    throw SettingsError(WriteFailedMessage(name));
-  }
+  if (firstWritten_.isEmpty()) firstWritten_ = name;
 }
 
-void SettingsStore::CloseKey() { settings_.reset(); }
+void SettingsStore::CloseKey() {
+  // One write for all the values: the file is locked, written, flushed to the disk and
+  // renamed into place once, not once per value.
+  const QString written = std::exchange(firstWritten_, QString());
+  if (settings_ && !written.isEmpty()) {
+    settings_->sync();
+    if (settings_->status() != QSettings::NoError) {
+      settings_.reset();
+      throw SettingsError(WriteFailedMessage(written));
+    }
+  }
+  settings_.reset();
+}
 
 }  // namespace drawlet::ui

@@ -4,7 +4,8 @@
 // ($XDG_CONFIG_HOME/Qultor/Drawlet.conf, by default under ~/.config).
 //
 // Used as open, read or write, close, each step of one short-lived object; a failed read or
-// write throws SettingsError with the message the player is shown.
+// write throws SettingsError with the message the player is shown. The values written
+// between open and close reach the store together at the close, in one write of the file.
 #pragma once
 
 #include <QString>
@@ -38,15 +39,17 @@ class SettingsStore {
   // that cannot be read and written, does not open (false). With it a missing key is made
   // when the first value is written; whether that works shows on the write.
   bool OpenKey(bool canCreate);
-  bool IsOpen() const;
 
   // Throws SettingsError "'name' の取得に失敗しました." when the value is missing or does not
   // fit in 32 bits, "'name' のデータ型が不正です." when it is not an integer.
   int ReadInteger(const QString& name);
-  // Throws SettingsError "'name' の設定に失敗しました." when the value cannot be stored,
-  // the key not being open included.
+  // Sets the value, stored at CloseKey. Throws SettingsError "'name' の設定に失敗しました."
+  // when the key is not open.
   void WriteInteger(const QString& name, int value);
 
+  // Stores what was written, if anything, and closes the key. Throws SettingsError
+  // "'name' の設定に失敗しました." naming the first value written since the key was opened
+  // when they cannot be stored; then none of them is.
   void CloseKey();
 
   // Where the key lives on this platform (a file path, or the registry path on Windows).
@@ -54,6 +57,7 @@ class SettingsStore {
 
  private:
   std::unique_ptr<QSettings> settings_;
+  QString firstWritten_;  // the first value written since the key was opened, if any
 };
 
 // The three messages, with the value's name in place.

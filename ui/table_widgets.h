@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <functional>
 
 namespace drawlet::ui {
 
@@ -83,5 +84,10 @@ class CardPicture : public QLabel {
  private:
   bool held_ = false;
 };
+
+// Runs `then` once, as soon as `widget` has been painted for the first time and that paint
+// has been handled (queued behind it on the event loop), for work the first picture of
+// the window does not need.
+void AfterFirstPaint(QWidget* widget, std::function<void()> then);
 
 }  // namespace drawlet::ui

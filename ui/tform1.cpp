@@ -27,6 +27,9 @@ QFont SystemFont(int pixelSize, bool bold) {
   QFont font;
   font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("sans-serif")});
   font.setStyleHint(QFont::SansSerif);
+  // The font holds every character the table shows: no other font's glyphs are merged in,
+  // which spares looking up fallback fonts for every size at start-up.
+  font.setStyleStrategy(QFont::NoFontMerging);
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;
@@ -374,14 +377,15 @@ void TForm1::WireKeys() {
 
 void TForm1::FormCreate() {
   setWindowTitle(WindowTitleFor(RegionalFormat()));
-  {
-    // The sizes title bars and window switchers use. The launcher sizes would only make the
-    // window's icon property several hundred kilobytes, sent to the X server at every start.
-    const QIcon all = images::WindowIcon();
-    QIcon icon;
-    for (int size : {32, 48, 64}) icon.addPixmap(all.pixmap(size));
-    setWindowIcon(icon);
-  }
+  // Only the sizes title bars and window switchers use (drawlet_icon_sizes.h): the
+  // launcher sizes would make the window's icon property several hundred kilobytes, sent
+  // to the X server at every start. The table does not show the icon, so it is read and
+  // sent once the table is on the screen; the application takes it too, for the title
+  // bars of the message boxes.
+  AfterFirstPaint(table_, [this] {
+    setWindowIcon(images::WindowIcon());
+    QGuiApplication::setWindowIcon(windowIcon());
+  });
 
   EmblemFrame = 0;
   ImageV->setPixmap(images_.EmblemStart());
@@ -479,10 +483,11 @@ void TForm1::mhelpoddsClick() {
     odds_ = std::make_unique<OddsWindow>(*this);
     connect(this, &TForm1::gameChanged, odds_.get(), &OddsWindow::Refresh);
     odds_->PlaceBesideTable();
+    // The table keeps the keyboard: its keys go on playing while the odds follow the hand.
+    odds_->setAttribute(Qt::WA_ShowWithoutActivating);
   }
   odds_->show();
   odds_->raise();
-  odds_->activateWindow();
 }
 
 void TForm1::Timer1Timer() {

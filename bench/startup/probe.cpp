@@ -1,17 +1,26 @@
 // Start-up probe: starts a program on the X display and reports when its window is mapped,
-// how much memory it holds a moment later and how much CPU it uses while it idles.
+// when the window shows its first painted picture, how much memory it holds a moment later
+// and how much CPU it uses while it idles.
 //
-//   drawlet_startup_probe [--rss-at S] [--idle S] [--timeout S] -- PROGRAM [ARGS...]
+//   drawlet_startup_probe [--paint X,Y,RRGGBB] [--rss-at S] [--idle S] [--timeout S] -- PROGRAM [ARGS...]
 //
 // It selects SubstructureNotify on the root window before it forks, so the MapNotify of the
 // program's top-level window reaches it as the server sends it; the time is taken from just
 // before the fork to the arrival of that event (CLOCK_MONOTONIC). Polling tools such as
 // xdotool only resolve to a good part of a second.
 //
-// Prints one line:  map_ms=<ms> map_cpu_ms=<ms> rss_kb=<kB> hwm_kb=<kB> cpu_ticks_ms=<ms> cpu_ns=<ns>
+// With --paint it then reads the window's pixel at X,Y back from the server (GetImage, every
+// 0.25 ms) until it has the colour RRGGBB: the moment the program's first paint of that part
+// reached the screen. A negative Y counts from the window's bottom edge (-1 is the last
+// row), so a place in the client area below the menu bar needs no menu height.
+//
+// Prints one line:  map_ms=<ms> map_cpu_ms=<ms> paint_ms=<ms> paint_cpu_ms=<ms> rss_kb=<kB>
+//                   hwm_kb=<kB> cpu_ticks_ms=<ms> cpu_ns=<ns>
 //   map_ms        exec to MapNotify of the first top-level window whose _NET_WM_PID is the child
 //   map_cpu_ms    CPU time the program had used by then (schedstat, see below): unlike the
 //                 wall time it hardly changes when other work shares the machine
+//   paint_ms      exec to the first read-back with the --paint colour (-1 without --paint)
+//   paint_cpu_ms  CPU time the program had used by then
 //   rss_kb        VmRSS at --rss-at seconds after the fork (/proc/PID/status), hwm_kb its peak
 //   cpu_ticks_ms  utime+stime over the --idle seconds after that (/proc/PID/stat, clock ticks)
 //   cpu_ns        the same from the scheduler's per-thread run time (/proc/PID/task/*/schedstat),
@@ -119,8 +128,33 @@ void sleep_until(Clock::time_point t) { std::this_thread::sleep_until(t); }
 
 }  // namespace
 
+// The colour of the window's pixel (x, y) as the server holds it, or -1.
+long pixel_at(xcb_connection_t *c, xcb_window_t w, int x, int y) {
+  auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1,
+                              ~0u);
+  xcb_get_image_reply_t *reply = xcb_get_image_reply(c, cookie, nullptr);
+  long rgb = -1;
+  if (reply && xcb_get_image_data_length(reply) >= 4) {
+    uint32_t v = 0;
+    std::memcpy(&v, xcb_get_image_data(reply), 4);
+    rgb = v & 0xFFFFFF;  // 24-bit TrueColor in 32-bit pixels, as Xvfb -screen WxHx24 gives
+  }
+  std::free(reply);
+  return rgb;
+}
+
+int window_height(xcb_connection_t *c, xcb_window_t w) {
+  xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+  const int h = g ? g->height : -1;
+  std::free(g);
+  return h;
+}
+
 int main(int argc, char **argv) {
   double rss_at = 3, idle = 0, timeout = 30;
+  bool paint = false;
+  int paint_x = 0, paint_y = 0;
+  long paint_rgb = 0;
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
@@ -129,6 +163,15 @@ int main(int argc, char **argv) {
     if (a == "--rss-at") rss_at = seconds_arg(argv[++i]);
     else if (a == "--idle") idle = seconds_arg(argv[++i]);
     else if (a == "--timeout") timeout = seconds_arg(argv[++i]);
+    else if (a == "--paint") {
+      unsigned long rgb = 0;
+      if (std::sscanf(argv[++i], "%d,%d,%lx", &paint_x, &paint_y, &rgb) != 3 || rgb > 0xFFFFFF) {
+        std::fprintf(stderr, "probe: --paint wants X,Y,RRGGBB, not %s\n", argv[i]);
+        return 2;
+      }
+      paint = true;
+      paint_rgb = static_cast<long>(rgb);
+    }
     else { std::fprintf(stderr, "probe: unknown option %s\n", argv[i]); return 2; }
   }
   if (i >= argc) {
@@ -174,6 +217,7 @@ int main(int argc, char **argv) {
   // Wait for the program's top-level window to be mapped.
   double map_ms = -1;
   long long map_cpu_ns = -1;
+  xcb_window_t mapped = XCB_WINDOW_NONE;
   const Clock::time_point deadline = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
   while (map_ms < 0) {
     while (xcb_generic_event_t *ev = xcb_poll_for_event(c)) {
@@ -183,6 +227,7 @@ int main(int argc, char **argv) {
         if (map->event == root && !map->override_redirect && window_pid(c, map->window, net_wm_pid) == pid) {
           map_ms = std::chrono::duration<double, std::milli>(now - t0).count();
           map_cpu_ns = cpu_ns(pid);
+          mapped = map->window;
         }
       }
       std::free(ev);
@@ -199,6 +244,31 @@ int main(int argc, char **argv) {
     if (left <= 0) return give_up("no window within the time-out");
     pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
     poll(&pfd, 1, static_cast<int>(std::min<long long>(left, 50)));  // also notices an early exit
+  }
+
+  // Then wait for its first paint to reach the screen.
+  double paint_ms = -1;
+  long long paint_cpu_ns = -1;
+  if (paint) {
+    const int y = paint_y < 0 ? window_height(c, mapped) + paint_y : paint_y;
+    while (paint_ms < 0) {
+      const long rgb = pixel_at(c, mapped, paint_x, y);
+      const Clock::time_point now = Clock::now();
+      if (rgb == paint_rgb) {
+        paint_ms = std::chrono::duration<double, std::milli>(now - t0).count();
+        paint_cpu_ns = cpu_ns(pid);
+        break;
+      }
+      while (xcb_generic_event_t *ev = xcb_poll_for_event(c)) std::free(ev);
+      if (xcb_connection_has_error(c)) return give_up("lost the display");
+      int status = 0;
+      if (!child_alive(pid, &status)) {
+        std::fprintf(stderr, "probe: %s ended before its window was painted (status %d)\n", argv[i], status);
+        return 1;
+      }
+      if (now >= deadline) return give_up("no paint of that colour within the time-out");
+      std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
   }
 
   sleep_until(t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(rss_at)));
@@ -229,7 +299,9 @@ int main(int argc, char **argv) {
   xcb_disconnect(c);
 
   const long tick_hz = sysconf(_SC_CLK_TCK);
-  std::printf("map_ms=%.1f map_cpu_ms=%.1f rss_kb=%ld hwm_kb=%ld cpu_ticks_ms=%lld cpu_ns=%lld\n", map_ms,
-              map_cpu_ns / 1e6, rss, hwm, ticks * 1000 / tick_hz, ns);
+  std::printf("map_ms=%.1f map_cpu_ms=%.1f paint_ms=%.1f paint_cpu_ms=%.1f rss_kb=%ld hwm_kb=%ld cpu_ticks_ms=%lld "
+              "cpu_ns=%lld\n",
+              map_ms, map_cpu_ns / 1e6, paint_ms, paint_cpu_ns >= 0 ? paint_cpu_ns / 1e6 : -1.0, rss, hwm,
+              ticks * 1000 / tick_hz, ns);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "drawlet_icon_sizes.h"
 #include "drawlet_images.h"
 
 namespace {
@@ -23,6 +24,8 @@ QString FramePath(int frame) { return kAssets + QStringLiteral("/emblem/frame%1.
 const QString kBackPath = kAssets + QStringLiteral("/back.png");
 const QString kStartPath = kAssets + QStringLiteral("/emblem/start.png");
 QString IconPath(int size) { return kAssets + QStringLiteral("/icons/drawlet-%1.png").arg(size); }
+// The twice-as-large copy of a picture, as Qt names it: "@2x" before the suffix.
+QString Double(const QString& path) { return QString(path).insert(path.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x")); }
 
 QImage Load(const QString& path) {
   QImage image(path);
@@ -79,7 +82,8 @@ TEST(Pictures, ToolRedrawsTheCommittedFilesByteForByte) {
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
   const QStringList drawn = PngsUnder(out.path());
-  ASSERT_EQ(drawn.size(), 52 + 1 + 10 + 1 + 5);
+  // Faces, back, frames, start picture and window icon at 1x and 2x, and the larger icons.
+  ASSERT_EQ(drawn.size(), 2 * (52 + 1 + 10 + 1 + 1) + int(drawlet::icons::kDrawnSizes.size()) - 1);
   EXPECT_EQ(drawn, PngsUnder(kAssets)) << "assets/ holds other pictures than the tool draws";
   for (const QString& file : drawn) {
     const QByteArray committed = Bytes(kAssets + QLatin1Char('/') + file);
@@ -88,6 +92,7 @@ TEST(Pictures, ToolRedrawsTheCommittedFilesByteForByte) {
         << file.toStdString() << " differs from its drawing; run the update_pictures target";
   }
   EXPECT_FALSE(QImage(QStringLiteral(DRAWLET_CONTACT_SHEET)).isNull());
+  EXPECT_FALSE(QImage(Double(QStringLiteral(DRAWLET_CONTACT_SHEET))).isNull());
 }
 
 TEST(Pictures, ToolFailsWhenItCannotWrite) {
@@ -299,6 +304,78 @@ TEST(Pictures, LargeIconsAreTransparentAroundTheEmblem) {
   }
 }
 
+// Every game picture that has an @2x copy.
+QStringList GamePictures() {
+  QStringList all{kBackPath, kStartPath, IconPath(32)};
+  for (int code = 1; code <= 52; ++code) all << FacePath(code);
+  for (int frame = 0; frame <= 9; ++frame) all << FramePath(frame);
+  return all;
+}
+
+// Each 2 x 2 block averaged: what the @2x copy looks like from twice as far.
+QImage Halved(const QImage& image) {
+  const QImage in = image.convertToFormat(QImage::Format_ARGB32);
+  QImage out(in.width() / 2, in.height() / 2, QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) {
+      int a = 0, r = 0, g = 0, b = 0;
+      for (QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+        const QRgb c = in.pixel(2 * x + d.x(), 2 * y + d.y());
+        a += qAlpha(c), r += qRed(c), g += qGreen(c), b += qBlue(c);
+      }
+      out.setPixel(x, y, qRgba(r / 4, g / 4, b / 4, a / 4));
+    }
+  return out;
+}
+
+// Pixels of two pictures of one size that plainly differ: by more than half the range in
+// some channel, as when most of the four pixels of a 2 x 2 block disagree with the 1x
+// pixel. Finer edges differ by less.
+int PlainlyDiffering(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+  int count = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) {
+      const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+      const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+      count += d > 128;
+    }
+  return count;
+}
+
+TEST(Pictures, DoubleCopiesAreTheSamePicturesAtTwiceTheSize) {
+  for (const QString& path : GamePictures()) {
+    SCOPED_TRACE(path.toStdString());
+    const QImage one = Load(path), two = Load(Double(path));
+    EXPECT_EQ(two.size(), one.size() * 2);
+    // The same kind of picture: the same palette, or true colour.
+    EXPECT_EQ(two.format(), one.format());
+    EXPECT_EQ(two.colorCount(), one.colorCount());
+    EXPECT_EQ(two.colorTable(), one.colorTable());
+    EXPECT_EQ(AllOpaque(two), AllOpaque(one));
+    // From twice as far it is its own 1x picture with finer edges.
+    EXPECT_LT(PlainlyDiffering(Halved(two), one), one.width() * one.height() / 25);
+  }
+  // And a face looks more like its own 1x than like any face of another rank: a card
+  // drawn with the wrong pips or figure fails. (The same rank in the other black suit
+  // can be nearer: the 1x clubs and spades are hand-set pixels, the 2x ones their shapes.)
+  for (int code = 1; code <= 52; ++code) {
+    SCOPED_TRACE(code);
+    const QImage halved = Halved(Load(Double(FacePath(code))));
+    const int own = PlainlyDiffering(halved, Load(FacePath(code)));
+    for (int other = 1; other <= 52; ++other)
+      if ((other - 1) % 13 != (code - 1) % 13) {
+        EXPECT_LT(own, PlainlyDiffering(halved, Load(FacePath(other)))) << "looks more like card " << other;
+      }
+  }
+  // The frames show their discs at twice the places.
+  for (int frame = 0; frame <= 9; ++frame) {
+    SCOPED_TRACE(frame);
+    ExpectDiscs(Halved(Load(Double(FramePath(frame)))), kFrameDiscs[frame]);
+  }
+}
+
 // The loader, linked statically into this program, serves the same pictures from the
 // compiled-in resources.
 TEST(Images, LoaderServesTheCommittedPicturesFromResources) {
@@ -313,19 +390,57 @@ TEST(Images, LoaderServesTheCommittedPicturesFromResources) {
   EXPECT_TRUE(SamePixels(drawlet::images::EmblemStart().toImage(), Load(kStartPath)));
 }
 
+// At a device pixel ratio above 1 the loader serves the @2x copies, marked as twice as
+// dense, so that they take the 1x pictures' place in the layout.
+TEST(Images, LoaderServesTheDoubleCopiesAboveRatioOne) {
+  struct Case {
+    const char* name;
+    QPixmap (*load)(qreal);
+    QString path;
+  };
+  const Case cases[] = {
+      {"face 1", [](qreal r) { return drawlet::images::CardFace(1, r); }, FacePath(1)},
+      {"face 52", [](qreal r) { return drawlet::images::CardFace(52, r); }, FacePath(52)},
+      {"back", [](qreal r) { return drawlet::images::CardBack(r); }, kBackPath},
+      {"frame 7", [](qreal r) { return drawlet::images::EmblemFrame(7, r); }, FramePath(7)},
+      {"start", [](qreal r) { return drawlet::images::EmblemStart(r); }, kStartPath},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QPixmap one = c.load(1.0), two = c.load(2.0), between = c.load(1.5);
+    EXPECT_EQ(one.devicePixelRatio(), 1.0);
+    EXPECT_TRUE(SamePixels(one.toImage(), Load(c.path)));
+    EXPECT_EQ(two.devicePixelRatio(), 2.0);
+    EXPECT_EQ(two.deviceIndependentSize(), QSizeF(one.size()));
+    EXPECT_TRUE(SamePixels(two.toImage(), Load(Double(c.path))));
+    EXPECT_TRUE(SamePixels(between.toImage(), Load(Double(c.path)))) << "scaled down, not up";
+  }
+}
+
 TEST(Images, OutOfRangeNumbersGiveNullPixmaps) {
   for (int code : {-1, 0, 53, 99}) EXPECT_TRUE(drawlet::images::CardFace(code).isNull()) << code;
   for (int frame : {-1, 10}) EXPECT_TRUE(drawlet::images::EmblemFrame(frame).isNull()) << frame;
 }
 
-TEST(Images, WindowIconCarriesEverySize) {
-  const QIcon icon = drawlet::images::WindowIcon();
+TEST(Images, WindowIconCarriesTheWindowSizesOnly) {
+  const QIcon icon = drawlet::images::WindowIcon(1.0);
   ASSERT_FALSE(icon.isNull());
   QList<int> sizes;
   for (const QSize& s : icon.availableSizes()) sizes << s.width();
   std::sort(sizes.begin(), sizes.end());
-  EXPECT_EQ(sizes, (QList<int>{32, 48, 64, 128, 256}));
+  EXPECT_EQ(sizes, (QList<int>{32, 48, 64}));
+  EXPECT_EQ(sizes, QList<int>(drawlet::icons::kWindowSizes.begin(), drawlet::icons::kWindowSizes.end()));
   EXPECT_TRUE(SamePixels(icon.pixmap(32, 32).toImage(), Load(IconPath(32))));
+}
+
+// The lists of icon sizes are said once (the top-level CMakeLists.txt); here they meet
+// the files: every drawn size is a file in assets/icons/, and no other size is.
+TEST(Pictures, IconFilesAreTheDrawnSizes) {
+  QList<int> files;
+  for (const QString& file : QDir(kAssets + QStringLiteral("/icons")).entryList({QStringLiteral("drawlet-*.png")}))
+    if (!file.contains(QLatin1Char('@'))) files << file.mid(8, file.size() - 12).toInt();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, QList<int>(drawlet::icons::kDrawnSizes.begin(), drawlet::icons::kDrawnSizes.end()));
 }
 
 }  // namespace

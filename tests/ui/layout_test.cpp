@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "drawlet_icon_sizes.h"
 #include "drawlet_images.h"
 #include "window_fixture.h"
 
@@ -190,7 +191,12 @@ TEST_F(LayoutTest, TheWindowIsAFixedGreenClientUnderTheMenuBarCentredOnTheScreen
   // The default font is the stand-in for "System", 13 px regular; the menu keeps its own.
   EXPECT_EQ(f.centralWidget()->font().pixelSize(), 13);
   EXPECT_FALSE(f.centralWidget()->font().bold());
+  // The icon comes once the table has been painted.
+  f.centralWidget()->repaint();
+  QCoreApplication::processEvents();
   EXPECT_FALSE(f.windowIcon().isNull());
+  EXPECT_EQ(f.windowIcon().availableSizes().size(), drawlet::icons::kWindowSizes.size());
+  EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), f.windowIcon().cacheKey()) << "the message boxes' icon";
 }
 
 TEST_F(LayoutTest, BoxesAndButtonsLieAboveLabelsAndPicturesWhichLieAboveTheShapes) {

@@ -1,6 +1,7 @@
 // The real program on a real X server (Xvfb): it opens its window, deals on a click of
 // Draw, holds a card on a click, ignores a double click's net effect, and ends with status 0
-// through GAME > Exit. Everything is seen through screenshots of the screen.
+// through GAME > Exit; at scale 2 it shows the @2x pictures pixel for pixel. Everything is
+// seen through screenshots of the screen.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -65,7 +67,7 @@ class RealWindow : public ::testing::Test {
 
     // A display of its own: Xvfb picks a free number and tells it on stdout.
     xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                                         QStringLiteral("0"), screen_, QStringLiteral("-nolisten"),
                                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
     ASSERT_TRUE(xvfb_.waitForStarted(10000)) << "Xvfb did not start";
     QByteArray number;
@@ -132,6 +134,17 @@ class RealWindow : public ::testing::Test {
     return shot.convertToFormat(QImage::Format_RGB32);
   }
   QImage Area(const QImage& shot, int x, int y, int w, int h) const { return shot.copy(left_ + x, top_ + y, w, h); }
+  // Starts the program and finds its window by its title; empty when none appeared.
+  QString StartProgram() {
+    program_.setProcessEnvironment(env_);
+    program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    program_.start(QStringLiteral(DRAWLET_PROGRAM), QStringList());
+    if (!program_.waitForStarted(10000)) return {};
+    const ToolRun found = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                       QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                       QStringLiteral("^Mildanor \\(Drawlet\\)$")});
+    return found.code == 0 ? found.out.split(QLatin1Char('\n')).first() : QString();
+  }
   QImage CardArea(const QImage& shot, int i) const { return Area(shot, kCardLefts[i], 220, 71, 96); }
   static bool HasColour(const QImage& area, QRgb colour) {
     for (int y = 0; y < area.height(); ++y) {
@@ -153,6 +166,7 @@ class RealWindow : public ::testing::Test {
   }
   void ClickClient(int x, int y, int clicks = 1) { ClickAt(left_ + x, top_ + y, clicks); }
 
+  QString screen_ = QStringLiteral("800x600x24");
   QTemporaryDir home_;
   QProcess xvfb_;
   QProcess program_;
@@ -162,17 +176,9 @@ class RealWindow : public ::testing::Test {
 };
 
 TEST_F(RealWindow, DealsHoldsAndExitsWithStatusZero) {
-  program_.setProcessEnvironment(env_);
-  program_.setProcessChannelMode(QProcess::ForwardedChannels);
-  program_.start(QStringLiteral(DRAWLET_PROGRAM), QStringList());
-  ASSERT_TRUE(program_.waitForStarted(10000));
-
   // Its window, by its title.
-  const ToolRun found = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                     QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                     QStringLiteral("^Mildanor \\(Drawlet\\)$")});
-  ASSERT_EQ(found.code, 0) << "no window appeared";
-  const QString window = found.out.split(QLatin1Char('\n')).first();
+  const QString window = StartProgram();
+  ASSERT_FALSE(window.isEmpty()) << "no window appeared";
   EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).out,
             QStringLiteral("Mildanor (Drawlet)"));
 
@@ -258,6 +264,81 @@ TEST_F(RealWindow, DealsHoldsAndExitsWithStatusZero) {
   ASSERT_TRUE(program_.waitForFinished(10000)) << "the program did not end";
   EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// On a screen of twice the density, as QT_SCALE_FACTOR=2 makes it: the window twice as
+// large, and the card pictures are the @2x files exactly, not the 1x ones enlarged.
+class RealWindowAtScaleTwo : public RealWindow {
+ protected:
+  void SetUp() override {
+    screen_ = QStringLiteral("1280x1024x24");
+    RealWindow::SetUp();
+    env_.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+  }
+  // A picture file as screen pixels (the reader marks an @2x file as twice as dense,
+  // which a comparison with a piece of the screenshot must not see).
+  static QImage Asset(const QString& name) {
+    QImage image = QImage(QStringLiteral(DRAWLET_ASSETS_DIR "/") + name).convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(1.0);
+    return image;
+  }
+  // The same pixels, whatever else the two images say of themselves (a screenshot file
+  // names its colour space, the drawn pictures do not).
+  static bool SamePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) return false;
+    return true;
+  }
+  QImage CardArea2(const QImage& shot, int i) const { return Area(shot, 2 * kCardLefts[i], 2 * 220, 142, 192); }
+};
+
+TEST_F(RealWindowAtScaleTwo, ShowsTheDoublePicturesPixelForPixel) {
+  const QString window = StartProgram();
+  ASSERT_FALSE(window.isEmpty()) << "no window appeared";
+  const QRect frame = Geometry(window);
+  ASSERT_EQ(frame.width(), 2 * kClientWidth);
+  left_ = frame.x();
+  top_ = frame.y() + frame.height() - 2 * kClientHeight;
+
+  const QImage back = Asset(QStringLiteral("back@2x.png"));
+  ASSERT_EQ(back.size(), QSize(142, 192));
+  QImage shot;
+  ASSERT_TRUE(WaitFor([&] {
+    shot = Screen();
+    if (shot.isNull()) return false;
+    for (int i = 0; i < 5; ++i)
+      if (!SamePixels(CardArea2(shot, i), back)) return false;
+    return true;
+  })) << "the card backs are not the @2x back";
+  shot.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/real-scale2-start.png"), "PNG");
+  // The emblem: the start picture, or a frame if the animation has stepped already.
+  QStringList emblems{QStringLiteral("emblem/start@2x.png")};
+  for (int frame = 0; frame <= 9; ++frame) emblems << QStringLiteral("emblem/frame%1@2x.png").arg(frame);
+  const QImage emblem = Area(shot, 2 * 384, 2 * 12, 64, 64);
+  EXPECT_TRUE(std::any_of(emblems.begin(), emblems.end(), [&](const QString& e) { return SamePixels(Asset(e), emblem); }));
+
+  // Draw deals five faces, each one of the @2x faces.
+  ClickClient(2 * (216 + 102), 2 * (144 + 26));
+  ASSERT_TRUE(WaitFor([&] {
+    shot = Screen();
+    if (shot.isNull()) return false;
+    for (int i = 0; i < 5; ++i)
+      if (SamePixels(CardArea2(shot, i), back)) return false;
+    return true;
+  })) << "the cards were not dealt";
+  shot.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/real-scale2-deal.png"), "PNG");
+  std::vector<QImage> faces;
+  for (int code = 1; code <= 52; ++code)
+    faces.push_back(Asset(QStringLiteral("cards/card%1@2x.png").arg(code, 2, 10, QLatin1Char('0'))));
+  for (int i = 0; i < 5; ++i) {
+    const QImage card = CardArea2(shot, i);
+    EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), [&](const QImage& f) { return SamePixels(f, card); }))
+        << "card " << i + 1 << " is no @2x face";
+  }
+  program_.terminate();
+  EXPECT_TRUE(program_.waitForFinished(10000));
 }
 
 }  // namespace

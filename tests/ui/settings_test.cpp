@@ -28,6 +28,7 @@ class SettingsTest : public WindowTest {
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_TRUE(box.okOnly);
     EXPECT_TRUE(box.modal);
+    EXPECT_TRUE(box.titleIcon) << "also when the box comes before the table is first painted";
     // The application's name, left for Qt to take from the executable's file name.
     EXPECT_EQ(box.title, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(box.title, QCoreApplication::applicationName());

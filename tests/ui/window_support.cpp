@@ -53,7 +53,8 @@ void BoxCloser::Poll() {
     for (QWidget* w : QApplication::topLevelWidgets()) tableVisible |= qobject_cast<TForm1*>(w) && w->isVisible();
     const QAbstractButton* ok = box->button(QMessageBox::Ok);
     seen.push_back({box->windowTitle(), box->text(), box->icon(), ok != nullptr && box->buttons().size() == 1,
-                    box->isModal() || box->windowModality() != Qt::NonModal, tableVisible});
+                    box->isModal() || box->windowModality() != Qt::NonModal, tableVisible,
+                    !box->windowIcon().isNull()});
   }
   if (whileOpen_ && !whileOpen_(*box) && ++passes_ < 20000) {
     Arm();

@@ -57,6 +57,7 @@ struct SeenBox {
   bool okOnly;  // a single button, OK
   bool modal;
   bool tableVisible;  // whether any table window was on screen behind it
+  bool titleIcon;     // the box has the program's icon for its title bar
 };
 
 // Looks for a modal message box on each pass of the event loop while it lives, records it,

@@ -1,0 +1,109 @@
+// Every caption of the table fits its control whole, at the screen's scale: the window
+// tests run it at 1x, and once more with QT_SCALE_FACTOR=2, where the fonts are drawn at
+// twice the size with their own rounding and hinting.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QImage>
+#include <QPixmap>
+#include <QtMath>
+
+#include "table_widgets.h"
+#include "window_fixture.h"
+
+namespace drawlet::test {
+namespace {
+
+using ui::TextLabel;
+
+// Ink is whatever differs from the control's empty rendering.
+int InkOutside(const QImage& shot, const QImage& empty, const QRect& inside) {
+  int ink = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (!inside.contains(x, y) && shot.pixel(x, y) != empty.pixel(x, y)) ++ink;
+  return ink;
+}
+
+QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+class TextFit : public WindowTest {
+ protected:
+  // Grows the control by `margin` on the sides its text can run out of (the far side from
+  // its fixed edge, and both vertically, keeping the centre), renders it with and without
+  // its text, and counts the ink beyond its own rectangle: text that would be clipped.
+  // One pixel of the layout past the far edge is let pass: the table's bold is the font's
+  // regular glyphs made bolder, whose last stroke may reach that far past the text's
+  // advance, which is what a label's width is made of.
+  int ClippedInk(QWidget* widget, const QString& text, const std::function<void(const QString&)>& set,
+                 bool growsLeft) {
+    const QRect place = widget->geometry();
+    constexpr int kMargin = 12;
+    const QRect grown = place.adjusted(growsLeft ? -kMargin : 0, -kMargin, growsLeft ? 0 : kMargin, kMargin);
+    set(text);
+    widget->setGeometry(grown);
+    const QImage shot = Grab(widget);
+    set(QString());
+    widget->setGeometry(grown);
+    const QImage empty = Grab(widget);
+    set(text);
+    widget->setGeometry(place);
+    const qreal ratio = shot.devicePixelRatio();
+    const int overhang = qCeil(ratio);
+    const QRect inside =
+        QRect(QPoint(qRound((place.x() - grown.x()) * ratio), qRound(kMargin * ratio)),
+              QSize(qRound(place.width() * ratio), qRound(place.height() * ratio)))
+            .adjusted(growsLeft ? -overhang : 0, 0, growsLeft ? 0 : overhang, 0);
+    return InkOutside(shot, empty, inside);
+  }
+
+  void ExpectFits(TextLabel* label) {
+    SCOPED_TRACE(label->objectName().toStdString() + " \"" + label->text().toStdString() + "\"");
+    const QString text = label->text();
+    // The label keeps its own size (FitToText) for the text; the test grows it afterwards.
+    label->SetCaption(text);
+    const QRect place = label->geometry();
+    const bool growsLeft = label->alignment() & Qt::AlignRight;
+    const int ink = ClippedInk(label, text, [label](const QString& t) { label->setText(t); }, growsLeft);
+    EXPECT_EQ(ink, 0) << "clipped at " << place.width() << " x " << place.height();
+    label->setText(text);
+    label->setGeometry(place);
+  }
+
+  std::vector<TextLabel*> Labels() {
+    std::vector<TextLabel*> all;
+    for (TextLabel* label : form->findChildren<TextLabel*>()) all.push_back(label);
+    return all;
+  }
+};
+
+TEST_F(TextFit, EveryLabelHoldsItsCaptionWhole) {
+  Open();
+  // The widest texts each label shows: the amounts at stake 10, the longest result line,
+  // the hold marks.
+  for (int i = 0; i < 9; ++i) Click(form->BETUP);
+  form->SetResultLine("Royal Straight Flush win = 50000", std::nullopt, 0xFFFF00);
+  for (int i = 0; i < 5; ++i) form->SetHoldMark(i, true, "HOLD", 0xFFFF00);
+  const auto labels = Labels();
+  ASSERT_EQ(labels.size(), 9u + 9u + 1u + 1u + 5u);
+  EXPECT_EQ(form->ozzu0->text(), QStringLiteral("50000"));
+  for (TextLabel* label : labels) ExpectFits(label);
+}
+
+TEST_F(TextFit, ALabelNarrowerThanItsTextIsSeenClipped) {
+  Open();
+  TextLabel* label = form->Label19;  // "Credit"
+  const QRect place = label->geometry();
+  label->setGeometry(place.adjusted(0, 0, -3, 0));
+  EXPECT_GT(ClippedInk(label, label->text(), [label](const QString& t) { label->setText(t); }, false), 0);
+  label->setGeometry(place.adjusted(0, 3, 0, -3));
+  EXPECT_GT(ClippedInk(label, label->text(), [label](const QString& t) { label->setText(t); }, false), 0);
+}
+
+TEST_F(TextFit, BetLockHoldsItsCaptionWhole) {
+  Open();
+  QCheckBox* box = form->CheckBox1;
+  EXPECT_EQ(ClippedInk(box, box->text(), [box](const QString& t) { box->setText(t); }, false), 0);
+}
+
+}  // namespace
+}  // namespace drawlet::test
