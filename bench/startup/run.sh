@@ -162,7 +162,7 @@ for p in "${pids[@]}"; do wait "$p"; done
 
 # Instructions to the first paint: the probe stops the program there, and callgrind counts
 # up to that moment.
-ir_of() {  # ir_of <name> <paint spec> <program>; CONFIG as for single
+ir_of() {  # ir_of <name> <paint probe> <program>; CONFIG as for single
   local name=$1 paint=$2; shift 2
   single "$work/out/ir-run.$name" --paint "$paint" --rss-at 0 --timeout 120 -- \
     valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.$name" "$@" >/dev/null 2>&1
