@@ -39,6 +39,8 @@ class SettingsTest : public WindowTest {
 TEST_F(SettingsTest, FirstRunCreatesTheKeyWithBothOptionsOff) {
   ASSERT_FALSE(settings.Exists());
   TForm1& f = OpenRecordingBoxes();
+  // Written once the table has been painted, not before it shows.
+  QTRY_VERIFY(settings.Exists());
   EXPECT_TRUE(Boxes().empty());
   EXPECT_FALSE(f.mbeep->isChecked());
   EXPECT_FALSE(f.Mcount->isChecked());
@@ -46,6 +48,15 @@ TEST_F(SettingsTest, FirstRunCreatesTheKeyWithBothOptionsOff) {
   EXPECT_EQ(Stored("beep"), QVariant(QStringLiteral("0")));
   EXPECT_EQ(Stored("count"), QVariant(QStringLiteral("0")));
   EXPECT_EQ(f.Reg, nullptr);  // freed once the options are loaded
+}
+
+TEST_F(SettingsTest, FirstRunWritesTheKeyOnlyOnceTheTableIsPainted) {
+  TForm1& f = Open(false);
+  EXPECT_FALSE(settings.Exists()) << "nothing written before the window shows";
+  f.show();
+  QTRY_VERIFY(settings.Exists());
+  EXPECT_EQ(Stored("beep"), QVariant(QStringLiteral("0")));
+  EXPECT_EQ(Stored("count"), QVariant(QStringLiteral("0")));
 }
 
 TEST_F(SettingsTest, AToggleWritesOnlyItsOwnValueAndSurvivesARestart) {
@@ -164,7 +175,8 @@ TEST_F(SettingsTest, WhenTheStoreCannotBeWrittenTheBoxNamesTheValueAndTheMarkSti
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   }
   TForm1& f = OpenRecordingBoxes();
-  ASSERT_EQ(Boxes().size(), 1u);  // the first write fails; "count" is not tried
+  QTRY_COMPARE(Boxes().size(), 1u);  // once the table is painted
+  ASSERT_EQ(Boxes().size(), 1u);     // the first write fails; "count" is not tried
   ExpectErrorBox(Boxes()[0], QStringLiteral("'beep' の設定に失敗しました."));
   EXPECT_FALSE(f.mbeep->isChecked());
   EXPECT_FALSE(f.Mcount->isChecked());
