@@ -10,18 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "categories.h"
+#include "enumerate_hand.h"
 #include "hand.h"
 #include "odds.h"
 #include "odds_detail.h"
 
 namespace drawlet::odds {
 namespace {
-
-// The game's HandCode for each category (both pairs are its one pair row).
-int HandCodeOf(Category c) {
-  static constexpr int codes[kCategories] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 0};
-  return codes[c];
-}
 
 TEST(Classify, AgreesWithTheGameOnEveryHand) {
   HandScratch scratch;
@@ -177,7 +173,7 @@ TEST_P(EveryDealClass, AgreesWithTheBestHoldOfTheHand) {
   const PayTable table = *ParsePayTable(GetParam(), nullptr);
   const TableReturn r = AnalyseTable(table);
   std::uint64_t lcm = 1;
-  for (int k = 0; k <= 5; ++k) lcm = std::lcm(lcm, std::uint64_t{detail::Choose(47, k)});
+  for (const std::uint64_t draws : kDraws) lcm = std::lcm(lcm, draws);
   Uint128 value = 0;
   std::array<Uint128, kCategories> cats{};
   for (const auto& d : detail::DealClasses()) {
@@ -276,7 +272,7 @@ void ExpectSame(const std::array<HoldValue, 32>& got, const std::array<HoldValue
 
 TEST_P(OneHand, EveryHoldEqualsPlainEnumeration) {
   const PayTable table = *Preset("drawlet");
-  const auto plain = EnumerateHand(GetParam().cards, table);
+  const auto plain = test::EnumerateHand(GetParam().cards, table);
   {
     SCOPED_TRACE("from nothing");
     ExpectSame(AnalyseHand(GetParam().cards, table), plain);
@@ -287,7 +283,7 @@ TEST_P(OneHand, EveryHoldEqualsPlainEnumeration) {
   }
 }
 
-TEST_P(OneHand, HoldsComeBestFirstTiesByMoreKeptThenLowerMask) {
+TEST_P(OneHand, HoldsComeBestFirstTiesByMoreKeptThenBetterHandsThenLowerMask) {
   for (const auto name : PresetNames()) {
     SCOPED_TRACE(std::string(name));
     const auto holds = AnalyseHand(GetParam().cards, *Preset(name), &SharedTables());
@@ -302,7 +298,9 @@ TEST_P(OneHand, HoldsComeBestFirstTiesByMoreKeptThenLowerMask) {
       const HoldValue& b = holds[i];
       EXPECT_FALSE(BetterValue(b, a)) << "hold " << i;
       if (SameValue(a, b)) {
-        EXPECT_TRUE(a.drawn < b.drawn || (a.drawn == b.drawn && a.mask < b.mask)) << "hold " << i;
+        const bool betterHands = std::lexicographical_compare(b.counts.begin(), b.counts.end(), a.counts.begin(), a.counts.end());
+        EXPECT_TRUE(a.drawn < b.drawn || (a.drawn == b.drawn && (betterHands || (a.counts == b.counts && a.mask < b.mask))))
+            << "hold " << i;
       }
     }
     EXPECT_EQ(seen, 0xFFFFFFFFu);
