@@ -104,7 +104,7 @@ void SortDescending(std::array<Key, 32>& keys) {
 // 2^53 and the key under 2^61. Then each run of holds of the same value and the same cards
 // kept (the same key above its five mask bits) is put in order of their counts, compared from
 // royal flush down, larger first; a stable insertion sort keeps the lower mask first among
-// equal counts. Runs are short and rare, so this costs next to nothing.
+// equal counts. The runs are short, and the scan for them is 31 compares.
 std::array<HoldValue, 32> Finish(const std::array<Counts, 32>& v, const PayTable& table) {
   std::array<std::int64_t, 32> sums, keys;
   for (unsigned m = 0; m < 32; ++m) {
@@ -114,21 +114,30 @@ std::array<HoldValue, 32> Finish(const std::array<Counts, 32>& v, const PayTable
   }
   SortDescending(keys);
   auto maskOf = [](std::int64_t key) { return 31u - static_cast<unsigned>(key & 31); };
+  // Whether a's draws end more often in the better final hand. Most tied holds are the same
+  // hold with the suits renamed and end exactly alike: four lanes at a time tell that first.
   auto endsBetter = [&v](unsigned a, unsigned b) {
+    Quad differ = LoadQuad(&v[a][0]) ^ LoadQuad(&v[b][0]);
+    for (int q = 1; q < kQuads; ++q) differ |= LoadQuad(&v[a][4 * q]) ^ LoadQuad(&v[b][4 * q]);
+    std::uint64_t words[2];
+    std::memcpy(words, &differ, sizeof words);
+    if ((words[0] | words[1]) == 0) return false;
     for (int c = 0; c < kCategories; ++c) {
       if (v[a][c] != v[b][c]) return v[a][c] > v[b][c];
     }
     return false;
   };
-  for (int start = 0, i = 1; i <= 32; ++i) {
-    if (i < 32 && keys[i] >> 5 == keys[start] >> 5) continue;
-    for (int j = start + 1; j < i; ++j) {
-      const std::int64_t key = keys[j];
-      int k = j;
-      for (; k > start && endsBetter(maskOf(key), maskOf(keys[k - 1])); --k) keys[k] = keys[k - 1];
-      keys[k] = key;
-    }
-    start = i;
+  // Bit i: the i-th hold of the order ties the one before it on value and cards kept.
+  std::uint32_t tied = 0;
+  for (int i = 1; i < 32; ++i) tied |= static_cast<std::uint32_t>(keys[i] >> 5 == keys[i - 1] >> 5) << i;
+  for (std::uint32_t rest = tied; rest != 0; rest &= rest - 1) {
+    const int i = std::countr_zero(rest);
+    // The run's first hold is the last one below i that ties nothing before it.
+    const int start = 31 - std::countl_zero(~tied & ((1u << i) - 1));
+    const std::int64_t key = keys[i];
+    int k = i;
+    for (; k > start && endsBetter(maskOf(key), maskOf(keys[k - 1])); --k) keys[k] = keys[k - 1];
+    keys[k] = key;
   }
   std::array<HoldValue, 32> holds;
   for (int i = 0; i < 32; ++i) {

@@ -80,10 +80,9 @@ using Row = std::array<std::int64_t, kLanes>;
 
 // The draws of one hold of a class that end in each category, by inclusion-exclusion over the
 // cards it throws away.
-Row HoldCounts(const Tables& tables, const int* cards, const std::array<std::uint32_t, 32>& rank, Category dealt,
-               unsigned hold) {
-  const detail::SmallCounts& small = detail::Small();
-  Row counts{};
+void HoldCounts(const Tables& tables, const detail::SmallCounts& small, const int* cards,
+                const std::array<std::uint32_t, 32>& rank, Category dealt, unsigned hold, Row& counts) {
+  counts = Row{};
   const unsigned away = 31u & ~hold;
   for (unsigned sub = away;; sub = (sub - 1) & away) {
     const unsigned t = hold | sub;
@@ -102,7 +101,6 @@ Row HoldCounts(const Tables& tables, const int* cards, const std::array<std::uin
     }
     if (sub == 0) break;
   }
-  return counts;
 }
 
 // Whether a's draws end more often in the better final hand: counts compared from royal flush
@@ -117,6 +115,7 @@ bool EndsBetter(const Row& a, const Row& b) {
 // Best play over the deal classes [begin, end). Payouts are at most kMaxPayout, so a value
 // times kLcm is under 2^53: 64 bits hold it exactly.
 Sums BestPlay(const Tables& tables, const SetPays& pays, const PayTable& table, std::size_t begin, std::size_t end) {
+  const detail::SmallCounts& small = detail::Small();
   Sums sums;
   for (std::size_t ci = begin; ci < end; ++ci) {
     const detail::DealClass& d = tables.classes[ci];
@@ -138,31 +137,38 @@ Sums BestPlay(const Tables& tables, const SetPays& pays, const PayTable& table, 
     f[31] = table.pays[dealt];
     Moebius(f, 1);
     // The best hold by the rule of AnalyseHand: the largest value, then more cards kept, then
-    // the draws that end more often in the better final hand, then the lower mask. Going down
-    // from the whole hand every later mask is lower, so among equal values and counts it takes
-    // over. The counts are worked out only when two holds tie on value and cards kept.
-    unsigned best = 31;
-    std::int64_t bestKey = f[31] * kLcmPerDraw[0];
-    Row bestCounts{};
-    bool bestCountsKnown = false;
-    for (int m = 30; m >= 0; --m) {
-      const unsigned um = static_cast<unsigned>(m);
-      const std::int64_t key = f[m] * kLcmPerDraw[5 - Bits(um)];
-      if (key < bestKey || (key == bestKey && Bits(um) < Bits(best))) continue;
-      if (key == bestKey && Bits(um) == Bits(best)) {
-        if (!bestCountsKnown) bestCounts = HoldCounts(tables, cards, rank, dealt, best);
-        bestCountsKnown = true;
-        const Row counts = HoldCounts(tables, cards, rank, dealt, um);
-        if (EndsBetter(bestCounts, counts)) continue;
-        bestCounts = counts;
-      } else {
-        bestCountsKnown = false;
+    // the draws that end more often in the better final hand, then the lower mask. The first
+    // two decide nearly always (twelve classes of the 134,459 tie on both under the 9/6
+    // table), so the counts are worked out for the holds that tie there, and only then.
+    // Going up, masks rise: the first of equal holds is the lowest mask.
+    unsigned best = 0;
+    std::int64_t bestKey = f[0] * kLcmPerDraw[5];
+    int bestKept = 0, ties = 1;
+    for (unsigned m = 1; m < 32; ++m) {
+      const std::int64_t key = f[m] * kLcmPerDraw[5 - Bits(m)];
+      if (key > bestKey || (key == bestKey && Bits(m) > bestKept)) {
+        best = m;
+        bestKey = key;
+        bestKept = Bits(m);
+        ties = 1;
+      } else if (key == bestKey && Bits(m) == bestKept) {
+        ++ties;
       }
-      best = um;
-      bestKey = key;
+    }
+    Row bestCounts;
+    HoldCounts(tables, small, cards, rank, dealt, best, bestCounts);
+    for (unsigned m = best + 1; ties > 1 && m < 32; ++m) {
+      if (f[m] * kLcmPerDraw[5 - Bits(m)] != bestKey || Bits(m) != bestKept) continue;
+      --ties;
+      // A later, higher mask takes over only when its draws end strictly better.
+      Row counts;
+      HoldCounts(tables, small, cards, rank, dealt, m, counts);
+      if (EndsBetter(counts, bestCounts)) {
+        best = m;
+        bestCounts = counts;
+      }
     }
     sums.value += static_cast<i128>(bestKey) * d.weight;
-    if (!bestCountsKnown) bestCounts = HoldCounts(tables, cards, rank, dealt, best);
     const std::int64_t scale = kLcmPerDraw[5 - Bits(best)] * d.weight;
     for (int c = 0; c < kCategories; ++c) sums.cats[c] += bestCounts[c] * scale;
   }

@@ -4,10 +4,11 @@
 //
 // Why building them takes a few tens of milliseconds: N(X) is counted by rank, not by card.
 // The completions of X are enumerated as multisets of ranks, each weighted by the number of
-// ways to pick its cards among the unseen ones and classified by rank alone (a few hundred
-// steps where card by card would be up to C(50, 3)); then the completions that are flushes
-// (all in X's one suit) are moved from their rank category to the flush ones. Sets of four and
-// three are counted on every core; sets of two are summed from those of three.
+// ways to pick its cards among the unseen ones and classified by rank alone (for three cards
+// at most 91 pairs of ranks where card by card there would be 1,176 pairs of cards; for four,
+// 13 ranks against 48 cards); then the completions that are flushes (all in X's one suit) are
+// moved from their rank category to the flush ones. Sets of four and three are counted on
+// every core; sets of two are summed from those of three.
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -121,9 +122,10 @@ Counts CompletionCounts(const int* x, int k) {
   } else {
     AddRankCompletions(0, need, nibbles, mask, 1, avail, out);
   }
-  // The completions within X's one suit (any suit when X is empty) are flushes. A held pair is
-  // two suits, so it never gets here: its flush rows stay at the zero that counting by rank
-  // gives them, which is right, since no five cards with a pair are of one suit.
+  // The completions within X's one suit (any suit when X is empty) are flushes. Cards of one
+  // suit have as many ranks as cards (Bits(mask) == k); a held pair is two suits and never gets
+  // here, so a pair's flush rows keep the zero that counting by rank gave them, which is right:
+  // no five cards with a pair are of one suit.
   if (suited && Bits(mask) == k) {
     const std::int32_t suits = k == 0 ? 4 : 1;
     ForEachSubset(detail::kAllRanks & ~mask, need, 0u, [&](unsigned more) {
