@@ -129,7 +129,12 @@ std::array<HoldValue, 32> Finish(const std::array<Counts, 32>& v, const PayTable
   };
   // Bit i: the i-th hold of the order ties the one before it on value and cards kept.
   std::uint32_t tied = 0;
-  for (int i = 1; i < 32; ++i) tied |= static_cast<std::uint32_t>(keys[i] >> 5 == keys[i - 1] >> 5) << i;
+  std::int64_t above = keys[0] >> 5;
+  for (int i = 1; i < 32; ++i) {
+    const std::int64_t group = keys[i] >> 5;
+    tied |= static_cast<std::uint32_t>(group == above) << i;
+    above = group;
+  }
   for (std::uint32_t rest = tied; rest != 0; rest &= rest - 1) {
     const int i = std::countr_zero(rest);
     // The run's first hold is the last one below i that ties nothing before it.

@@ -51,14 +51,12 @@ void SubsetRanks(const int* sorted, std::array<std::uint32_t, 32>& rank) {
   }
 }
 
-// Subtracts, for every bit, the count of each set with it from the same set without it: then
+// Subtracts, for every bit, the number of each set with it from the same set without it: then
 // v[H] = sum over T containing H of (-1)^|T - H| v_before[T].
-template <typename T>
-void Moebius(T* v, int lanes) {
+void Moebius(std::int64_t* v) {
   for (unsigned bit = 1; bit < 32; bit <<= 1) {
-    for (unsigned m = 0; m < 32; ++m) {
-      if (m & bit) continue;
-      for (int i = 0; i < lanes; ++i) v[m * lanes + i] -= v[(m | bit) * lanes + i];
+    for (unsigned base = 0; base < 32; base += 2 * bit) {
+      for (unsigned m = base; m < base + bit; ++m) v[m] -= v[m | bit];
     }
   }
 }
@@ -135,7 +133,7 @@ Sums BestPlay(const Tables& tables, const SetPays& pays, const PayTable& table, 
     }
     const Category dealt = detail::ClassifyIndices(cards);
     f[31] = table.pays[dealt];
-    Moebius(f, 1);
+    Moebius(f);
     // The best hold by the rule of AnalyseHand: the largest value, then more cards kept, then
     // the draws that end more often in the better final hand, then the lower mask. The first
     // two decide nearly always (twelve classes of the 134,459 tie on both under the 9/6

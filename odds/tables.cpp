@@ -66,8 +66,6 @@ std::atomic<bool> sharedReady{false};
 
 namespace detail {
 
-std::uint32_t Choose(int n, int k) { return kBinom[n][k]; }
-
 const SmallCounts& Small() {
   static const SmallCounts small = [] {
     SmallCounts s{};
