@@ -1,5 +1,6 @@
 // The final-hand categories: their names, and the category of five cards as the engine's
-// public call (the engine's own loops use the inline forms in classify.h).
+// public call. Nothing here is on a hot path: the engine's own loops use the inline forms in
+// classify.h, which say why they are quick.
 #include "classify.h"
 
 #include <stdexcept>

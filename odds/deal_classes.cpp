@@ -1,6 +1,8 @@
 // The classes of deals up to suit relabelling: the 2,598,960 deals are 134,459 classes, each
 // listed once with the number of deals it stands for, so a whole table is worked out on about
-// a twentieth of the deals. Built once, with the count tables.
+// a twentieth of the deals. Built once, with the count tables, in a few milliseconds: the
+// classes are listed directly, as the four suits' rank sets in falling order, with no deal
+// ever put in its canonical form and looked up.
 #include <algorithm>
 #include <bit>
 

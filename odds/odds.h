@@ -60,8 +60,9 @@ struct PayTable {
   std::string name;  // the preset's name, or "custom"
   Payouts pays;
 };
-// The preset tables by name: "drawlet" (this game's table, the first and the default),
-// "jacks-9-6", "jacks-8-5"; nullopt for any other name. PresetNames lists them in that order.
+// The preset tables by name, as kPresets in pay_tables.cpp lists them (the first, "drawlet",
+// is this game's table and the default); nullopt for any other name. PresetNames lists them
+// in that order.
 std::optional<PayTable> Preset(std::string_view name);
 std::vector<std::string_view> PresetNames();
 // A preset name, or eleven comma-separated payouts in category order, each 0..kMaxPayout.

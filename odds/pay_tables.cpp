@@ -1,5 +1,5 @@
 // The pay tables: the presets, one line each in kPresets, and the custom tables written as
-// eleven payouts on the command line.
+// eleven payouts on the command line. Read once per table, never per hand or per deal.
 #include <charconv>
 #include <string>
 #include <system_error>

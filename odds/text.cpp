@@ -1,5 +1,6 @@
 // Text for the command line: cards as "AS" or "10D", exact counts and fractions in decimal,
-// and arguments fit to quote in a one-line message.
+// and arguments fit to quote in a one-line message. Only for what is printed, never in the
+// counting.
 #include <string>
 
 #include "card_names.h"
