@@ -13,6 +13,9 @@
 #include <stdexcept>
 
 class QSettings;
+namespace drawlet::platform {
+class OptionStore;
+}
 
 namespace drawlet::ui {
 
@@ -57,6 +60,7 @@ class SettingsStore {
 
  private:
   std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<platform::OptionStore> registry_;  // Windows: the key, written at once
   QString firstWritten_;  // the first value written since the key was opened, if any
 };
 
