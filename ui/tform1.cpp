@@ -59,6 +59,10 @@ QLocale RegionalFormat() {
   // Windows sets no locale variables: the user's default locale identifier answers, and
   // only whether it is 1041 matters to the title.
   return platform::UserLocaleIsJapaneseJapan() ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale::c();
+#elif defined(Q_OS_MACOS)
+  // A program started from the Finder has no locale variables either: Qt reads the user's
+  // locale from the system's own settings (CFLocale).
+  return QLocale::system();
 #else
   return QLocale(RegionalFormatName([](const char* name) { return qgetenv(name); }));
 #endif
