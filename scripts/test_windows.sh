@@ -19,8 +19,9 @@ cmake --build "$build" -j"$jobs"
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export DRAWLET_WINEPREFIX="$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
-# A persistent server for this prefix, ended when the script ends however it ends.
-wineserver -p
+# A persistent server for this prefix, ended when the script ends however it ends (one
+# already running for it answers 2, and serves as well).
+wineserver -p || [ $? -eq 2 ]
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # The first program in a fresh prefix sets it up (several seconds): done once, here.
 sh "$build/wine-run.sh" wineboot -i </dev/null >/dev/null 2>&1 || true

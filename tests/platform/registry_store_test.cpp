@@ -153,6 +153,7 @@ TEST_F(RegistryStoreTest, StoredValuesReadByTypeAndSize) {
       {"REG_DWORD 1", REG_DWORD, Dword(1), StoreFailure::None, 1},
       {"REG_DWORD 2", REG_DWORD, Dword(2), StoreFailure::None, 2},
       {"REG_DWORD 0xFFFFFFFF", REG_DWORD, Dword(0xFFFFFFFFu), StoreFailure::None, -1},
+      {"REG_DWORD of only 2 bytes", REG_DWORD, {1, 0}, StoreFailure::None, 1},
       {"REG_QWORD 1", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, StoreFailure::ReadFailed, 0},
       {"REG_SZ of one character (4 bytes)", REG_SZ, Text(L"1"), StoreFailure::WrongType, 0},
       {"REG_SZ empty (2 bytes)", REG_SZ, Text(L""), StoreFailure::WrongType, 0},
