@@ -59,7 +59,7 @@ expect_bad_argv() {
   shift
   args=$*
   args=${args:0:80}  # the start is enough to tell which
-  out=$("$tool" "$@" 2>"$errfile"); rc=$?
+  out=$($tool "$@" 2>"$errfile"); rc=$?
   err=$(head -c 1000 "$errfile")
   [ "$rc" -eq 2 ] || fail "'$args' exited $rc, not 2"
   [ -z "$out" ] || fail "'$args' printed to standard output: ${out:0:200}"
@@ -87,13 +87,16 @@ expect_bad_argv "unknown card 'A\nS'" hand AS KH 10D 9C $'A\nS'
 expect_bad_argv "unknown command 'de\tal\x1B[2J'" $'de\tal\e[2J'
 # Cut after 40 bytes of the argument.
 expect_bad_argv "unknown table 'x\r\nxx$(printf '%035d' 0)...' (a preset" return --table $'x\r\nxx'"$(printf '%050d' 0)"
-# The longest argument the system passes on: 131,071 bytes.
-long=$(head -c 131071 /dev/zero | tr '\0' 'z')
+# The longest argument the system passes on: 131,071 bytes (through Wine, a Windows command
+# line holds at most 32,767 characters).
+most=131071
+[[ $tool == *" "* ]] && most=32000
+long=$(head -c "$most" /dev/zero | tr '\0' 'z')
 expect_bad_argv "unknown option '-${long:0:39}...'" return "-${long:1}"
 expect_bad_argv "return takes no cards, got '${long:0:40}...'" return "$long"
 
 # The man page names the presets --help names, with the same payouts.
-help_presets=$($tool --help | sed -n 's/^  \([a-z0-9-]*\)  *\([0-9,]*\)$/\1 \2/p')
+help_presets=$($tool --help | tr -d '\r' | sed -n 's/^  \([a-z0-9-]*\)  *\([0-9,]*\)$/\1 \2/p')
 man_presets=$(awk 'name != "" && /^[0-9,]+$/ { print name, $0 } { name = "" } /^\.B [a-z0-9-]+$/ { name = $2 }' "$manpage")
 [ -n "$help_presets" ] || fail "--help lists no presets"
 [ "$help_presets" = "$man_presets" ] ||
