@@ -90,7 +90,8 @@ expect_bad_argv "unknown table 'x\r\nxx$(printf '%035d' 0)...' (a preset" return
 # The longest argument the system passes on: 131,071 bytes (through Wine, a Windows command
 # line holds at most 32,767 characters).
 most=131071
-[[ $tool == *" "* ]] && most=32000
+read -ra words <<<"$tool"
+[ "${#words[@]}" -gt 1 ] && most=32000
 long=$(head -c "$most" /dev/zero | tr '\0' 'z')
 expect_bad_argv "unknown option '-${long:0:39}...'" return "-${long:1}"
 expect_bad_argv "return takes no cards, got '${long:0:40}...'" return "$long"
