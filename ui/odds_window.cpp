@@ -206,7 +206,7 @@ void OddsWindow::StartBackground() {
     static std::mutex once;
     static std::optional<odds::TableReturn> known;
     std::unique_lock lock(once);
-    if (!known) known = odds::AnalyseTable(GamePayTable(), 0, [shared](double done) { shared->progress.store(done); });
+    if (!known) known = odds::AnalyseTable(session::GamePayTable(), 0, [shared](double done) { shared->progress.store(done); });
     const odds::TableReturn result = *known;
     lock.unlock();
     post([result](OddsWindow* w) { w->OnTableReturn(result); });
@@ -228,9 +228,9 @@ void OddsWindow::OnTableReturn(const odds::TableReturn& result) {
 
 const odds::Tables* OddsWindow::EngineTables() const { return tablesReady_ ? &odds::SharedTables() : nullptr; }
 
-const RankedHolds& OddsWindow::Analysed(std::span<const CardCode, kHandSize> hand) {
+const session::RankedHolds& OddsWindow::Analysed(std::span<const CardCode, kHandSize> hand) {
   if (!analysed_.valid || !std::equal(hand.begin(), hand.end(), analysed_.hand.begin())) {
-    analysed_ = RankHolds(hand, EngineTables());
+    analysed_ = session::RankHolds(hand, EngineTables());
   }
   return analysed_;
 }
@@ -251,7 +251,7 @@ void OddsWindow::Refresh() {
 void OddsWindow::ShowHand() {
   const GameState& state = form_.game().state;
   const auto& rounds = form_.Rounds().Rounds();
-  const RankedHolds* shown = nullptr;
+  const session::RankedHolds* shown = nullptr;
   if (state.RoundPhase == AwaitDraw) {
     shown = &Analysed(HandOf(state));
   } else if (!rounds.empty()) {
@@ -263,7 +263,7 @@ void OddsWindow::ShowHand() {
     verdictLine_->clear();
   } else if (state.RoundPhase == AwaitDraw) {
     // Dealt and not yet drawn: the holds of the hand on the table, the player's marked.
-    const RankedHolds& holds = *shown;
+    const session::RankedHolds& holds = *shown;
     const std::uint8_t mask = MaskOf(state);
     model_->Show(holds, state.PlayerBet, mask);
     const int row = model_->ChosenRow();
@@ -284,8 +284,8 @@ void OddsWindow::ShowHand() {
                         CreditsText(givenAway)));
   } else {
     // Drawn: the verdict on the hold of the last draw, beside its holds.
-    const RoundRecord& last = rounds.back();
-    const RankedHolds& holds = *shown;
+    const session::RoundRecord& last = rounds.back();
+    const session::RankedHolds& holds = *shown;
     model_->Show(holds, last.bet, last.hold);
     const int row = model_->ChosenRow();
     const bool best = odds::SameValue(holds.holds[static_cast<std::size_t>(row)], holds.Best());
@@ -327,17 +327,17 @@ void OddsWindow::ResetSession() {
 
 void OddsWindow::ShowSession() {
   const auto& rounds = form_.Rounds().Rounds();
-  SessionFigures plain;  // what needs no engine, while the engine's tables are being built
+  session::SessionFigures plain;  // what needs no engine, while the engine's tables are being built
   if (tablesReady_) {
     for (; evaluated_ < rounds.size(); ++evaluated_) {
-      const RoundRecord& round = rounds[evaluated_];
+      const session::RoundRecord& round = rounds[evaluated_];
       const bool shown = analysed_.valid && analysed_.hand == round.dealt;
-      session_.Add(round, shown ? analysed_ : RankHolds(round.dealt, EngineTables()));
+      session_.Add(round, shown ? analysed_ : session::RankHolds(round.dealt, EngineTables()));
     }
   } else {
-    for (std::size_t i = sessionStart_; i < rounds.size(); ++i) plain.Add(rounds[i], RankedHolds{});
+    for (std::size_t i = sessionStart_; i < rounds.size(); ++i) plain.Add(rounds[i], session::RankedHolds{});
   }
-  const SessionFigures& s = tablesReady_ ? session_ : plain;
+  const session::SessionFigures& s = tablesReady_ ? session_ : plain;
   const QString wait = QStringLiteral("...");
   rounds_->setText(QString::number(s.rounds));
   staked_->setText(QString::number(s.staked));
@@ -354,7 +354,7 @@ void OddsWindow::ShowSession() {
   if (table_) {
     expected.emplace();
     for (int code = 0; code < kHandCodes; ++code) {
-      (*expected)[static_cast<std::size_t>(code)] = s.rounds * HandCodeProbability(*table_, code);
+      (*expected)[static_cast<std::size_t>(code)] = s.rounds * session::HandCodeProbability(*table_, code);
     }
   }
   chart_->SetCounts(s.got, expected);

@@ -46,7 +46,7 @@ class OddsWindow : public QWidget {
   // For the tests and the screen reader's view.
   HoldsModel* Model() const { return model_; }
   QListView* HoldsView() const { return holdsView_; }
-  const SessionFigures& Session() const { return session_; }
+  const session::SessionFigures& Session() const { return session_; }
   bool SessionComplete() const;  // every round of the session has its expected figures
   const std::optional<odds::TableReturn>& TableFigures() const { return table_; }
   bool TablesReady() const { return tablesReady_; }
@@ -77,7 +77,7 @@ class OddsWindow : public QWidget {
   QLabel* AddLines(const char* name);
   void StartBackground();
   const odds::Tables* EngineTables() const;
-  const RankedHolds& Analysed(std::span<const CardCode, kHandSize> hand);
+  const session::RankedHolds& Analysed(std::span<const CardCode, kHandSize> hand);
   void ShowHand();
   void ShowTable();
   void ShowSession();
@@ -92,8 +92,8 @@ class OddsWindow : public QWidget {
   HandChart* chart_ = nullptr;
   QTimer* progressTimer_ = nullptr;
 
-  RankedHolds analysed_;  // the last hand worked out
-  SessionFigures session_;
+  session::RankedHolds analysed_;  // the last hand worked out
+  session::SessionFigures session_;
   std::size_t sessionStart_ = 0;  // the first round of the session in the table's log
   std::size_t evaluated_ = 0;     // the rounds of the log taken into session_
   bool tablesReady_ = false;

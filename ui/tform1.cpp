@@ -479,7 +479,7 @@ void TForm1::Play(void (Game::*entry)()) {
 void TForm1::BETUPClick() { Play(&Game::BETUPClick); }
 void TForm1::BETDOWNClick() { Play(&Game::BETDOWNClick); }
 void TForm1::DRAWClick() {
-  const RoundLog::Pending pending = RoundLog::BeforeDraw(game_.state);
+  const session::RoundLog::Pending pending = session::RoundLog::BeforeDraw(game_.state);
   game_.DRAWClick();
   roundLog_.AfterDraw(pending, game_.state);
   emit gameChanged();

@@ -66,7 +66,7 @@ class TForm1 : public QMainWindow, public drawlet::Table {
 
   drawlet::Game& game() { return game_; }
   // Every draw of this run, for the Odds window.
-  const drawlet::ui::RoundLog& Rounds() const { return roundLog_; }
+  const drawlet::session::RoundLog& Rounds() const { return roundLog_; }
   // The Odds window, once it has been opened.
   drawlet::ui::OddsWindow* oddsWindow() const { return odds_.get(); }
   // Replaces the desktop's alert sound, for a window that must stay silent.
@@ -168,6 +168,6 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   std::array<drawlet::ui::TextLabel*, drawlet::kHandSize> holdMarks_{};
   std::array<drawlet::CardCode, drawlet::kHandSize> shownCards_{};  // 0: the back
   bool placed_ = false;
-  drawlet::ui::RoundLog roundLog_;
+  drawlet::session::RoundLog roundLog_;
   std::unique_ptr<drawlet::ui::OddsWindow> odds_;  // made when it is first opened
 };

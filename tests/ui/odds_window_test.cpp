@@ -202,7 +202,7 @@ TEST_F(OddsWindowTest, TheSessionEqualsAReplayOfItsRoundsAndOnlyResetStartsItAga
   form->NewGame1Click();  // a new game goes on with the same session
   w.Refresh();
 
-  const ui::SessionFigures& s = w.Session();
+  const session::SessionFigures& s = w.Session();
   EXPECT_EQ(s.rounds, 300);
   EXPECT_EQ(s.staked, replay.staked);
   EXPECT_EQ(s.won, replay.won);
