@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "tform1.h"  // CardAccessibleName
+#include "table_widgets.h"  // CardAccessibleName
 
 namespace drawlet::ui {
 

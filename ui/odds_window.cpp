@@ -19,7 +19,6 @@
 
 #include "odds_chart.h"
 #include "odds_holds.h"
-#include "tform1.h"
 
 namespace drawlet::ui {
 
@@ -71,8 +70,8 @@ QPoint PlaceBeside(const QRect& table, const QSize& own, const QRect& area) {
   return {x, y};
 }
 
-OddsWindow::OddsWindow(TForm1& form)
-    : QWidget(nullptr, Qt::Window), form_(form), background_(std::make_shared<Background>()) {
+OddsWindow::OddsWindow(TableLink& table)
+    : QWidget(nullptr, Qt::Window), table_(table), background_(std::make_shared<Background>()) {
   setObjectName(QStringLiteral("OddsWindow"));
   setWindowTitle(QStringLiteral("Odds"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing the table ends the program, this window does not
@@ -220,7 +219,7 @@ void OddsWindow::OnTablesReady() {
 }
 
 void OddsWindow::OnTableReturn(const odds::TableReturn& result) {
-  table_ = result;
+  tableReturn_ = result;
   progressTimer_->stop();
   Refresh();
   emit tableReturnReady();
@@ -249,8 +248,8 @@ void OddsWindow::Refresh() {
 }
 
 void OddsWindow::ShowHand() {
-  const GameState& state = form_.game().state;
-  const auto& rounds = form_.Rounds().Rounds();
+  const GameState& state = table_.GameView();
+  const auto& rounds = table_.Rounds().Rounds();
   const session::RankedHolds* shown = nullptr;
   if (state.RoundPhase == AwaitDraw) {
     shown = &Analysed(HandOf(state));
@@ -300,15 +299,15 @@ void OddsWindow::ShowHand() {
 }
 
 void OddsWindow::ShowTable() {
-  if (!table_) {
+  if (!tableReturn_) {
     const int done = static_cast<int>(background_->progress.load() * 100.0);
     tableLine_->setText(tablesReady_ ? QStringLiteral("Working out the table's return under best play: %1%").arg(done)
                                      : QStringLiteral("Building the odds tables..."));
     return;
   }
-  const int bet = form_.game().state.PlayerBet;
-  const double perCredit = table_->Percent() / 100.0;
-  QString text = QStringLiteral("Best play returns %1 of the stake.").arg(Percent(table_->Percent()));
+  const int bet = table_.GameView().PlayerBet;
+  const double perCredit = tableReturn_->Percent() / 100.0;
+  QString text = QStringLiteral("Best play returns %1 of the stake.").arg(Percent(tableReturn_->Percent()));
   if (bet > 0) {
     text += QStringLiteral(" At stake %1 the expected win per round is %2 credits (%3 net).")
                 .arg(bet)
@@ -317,16 +316,16 @@ void OddsWindow::ShowTable() {
   tableLine_->setText(text);
 }
 
-bool OddsWindow::SessionComplete() const { return tablesReady_ && evaluated_ == form_.Rounds().Rounds().size(); }
+bool OddsWindow::SessionComplete() const { return tablesReady_ && evaluated_ == table_.Rounds().Rounds().size(); }
 
 void OddsWindow::ResetSession() {
-  sessionStart_ = evaluated_ = form_.Rounds().Rounds().size();
+  sessionStart_ = evaluated_ = table_.Rounds().Rounds().size();
   session_ = {};
   Refresh();
 }
 
 void OddsWindow::ShowSession() {
-  const auto& rounds = form_.Rounds().Rounds();
+  const auto& rounds = table_.Rounds().Rounds();
   session::SessionFigures plain;  // what needs no engine, while the engine's tables are being built
   if (tablesReady_) {
     for (; evaluated_ < rounds.size(); ++evaluated_) {
@@ -351,10 +350,10 @@ void OddsWindow::ShowSession() {
                                           .arg(s.notBest)
                                           .arg(s.rounds));
   std::optional<std::array<double, kHandCodes>> expected;
-  if (table_) {
+  if (tableReturn_) {
     expected.emplace();
     for (int code = 0; code < kHandCodes; ++code) {
-      (*expected)[static_cast<std::size_t>(code)] = s.rounds * session::HandCodeProbability(*table_, code);
+      (*expected)[static_cast<std::size_t>(code)] = s.rounds * session::HandCodeProbability(*tableReturn_, code);
     }
   }
   chart_->SetCounts(s.got, expected);
@@ -363,10 +362,11 @@ void OddsWindow::ShowSession() {
 void OddsWindow::PlaceBesideTable() {
   ensurePolished();
   adjustSize();
-  const QRect table = form_.frameGeometry();
+  const QWidget& form = table_.TableWindow();
+  const QRect table = form.frameGeometry();
   // Not yet mapped, this window's frame is taken to be like the table's.
-  const QSize margins = form_.frameGeometry().size() - form_.geometry().size();
-  QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
+  const QSize margins = form.frameGeometry().size() - form.geometry().size();
+  QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(table.topLeft(), table.size() * 3);
   move(PlaceBeside(table, size() + margins, area));
 }

@@ -238,7 +238,7 @@ std::vector<CardCode> PlayFromSeed(bool withOdds) {
   TForm1 form(generator);
   form.SetAlertSound([] {});
   form.Mcount->setChecked(true);
-  form.game().state.PlayerCredit = 1'000'000;
+  GameAccess::State(form.game()).PlayerCredit = 1'000'000;
   form.show();
   if (withOdds) form.mhelpoddsClick();
   std::vector<CardCode> seen;
@@ -248,7 +248,7 @@ std::vector<CardCode> PlayFromSeed(bool withOdds) {
       if ((round + i) % 3 == 0) form.game().ToggleHold(i);
     }
     form.DRAWClick();
-    seen.insert(seen.end(), form.game().state.UsedCards.begin(), form.game().state.UsedCards.end());
+    seen.insert(seen.end(), form.game().State().UsedCards.begin(), form.game().State().UsedCards.end());
     form.DRAWClick();
     // Let the engine's results come back while the game goes on.
     QCoreApplication::processEvents();
