@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -213,7 +214,20 @@ void OddsWindow::PlaceBesideTable() {
   const QSize margins = form.frameGeometry().size() - form.geometry().size();
   QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(table.topLeft(), table.size() * 3);
-  const QSize want = scroll_->widget()->sizeHint() + QSize(2, 2) + margins;
+  // The whole window without scrolling: its wrapped lines at full height.
+  QWidget* content = scroll_->widget();
+  QSize whole = content->sizeHint().expandedTo(content->minimumSizeHint());
+  if (content->layout() != nullptr && content->layout()->hasHeightForWidth()) {
+    whole.setHeight(std::max(whole.height(), content->layout()->totalHeightForWidth(whole.width())));
+  }
+  // Room for the lines of the hand and of the verdict at their longest, two each, so that the
+  // window need not scroll once a hand is dealt.
+  whole.rheight() += 3 * fontMetrics().lineSpacing() + 4;
+  // Shorter than that, it scrolls, and the scroll bar takes its width beside the content.
+  if (whole.height() + margins.height() > area.height()) {
+    whole.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  }
+  const QSize want = whole + margins;
   const QSize least = QSize(HoldsView()->minimumWidth() + 24, 240) + margins;
   const OddsPlacement place = PlaceOdds(area, table, want, least);
   if (place.table != table.topLeft()) form.move(place.table);
