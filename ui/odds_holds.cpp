@@ -281,15 +281,14 @@ const session::RankedHolds& HoldsPanel::Analyse(std::span<const CardCode, kHandS
 }
 
 void HoldsPanel::Show(const GameState& state, const session::RoundLog& log, const odds::Tables* tables) {
-  const auto& rounds = log.Rounds();
   const std::array<CardCode, kHandSize> onTable = {state.UsedCards[0], state.UsedCards[1], state.UsedCards[2],
                                                    state.UsedCards[3], state.UsedCards[4]};
   const session::RankedHolds* shown = nullptr;
   onTable_ = state.RoundPhase == AwaitDraw;
   if (onTable_) {
     shown = &Analyse(onTable, tables);
-  } else if (!rounds.empty()) {
-    shown = &Analyse(rounds.back().Dealt(), tables);
+  } else if (!log.Empty()) {
+    shown = &Analyse(log.Back().Dealt(), tables);
   }
   const HoldsModel& m = *model_;
   if (shown == nullptr || !shown->valid) {
@@ -329,7 +328,7 @@ void HoldsPanel::Show(const GameState& state, const session::RoundLog& log, cons
                         m.CreditsText(m.Credits(0) - m.Credits(row))));
   } else {
     // Drawn: the verdict on the hold of the last draw, beside its holds.
-    const session::RoundRecord& last = rounds.back();
+    const session::RoundRecord& last = log.Back();
     const std::array<CardCode, kHandSize> dealt = last.Dealt();
     model_->Show(holds, last.Bet(), last.Hold());
     if (newHand) view_->scrollToTop();

@@ -143,12 +143,12 @@ void OddsWindow::ShowTable() {
 }
 
 bool OddsWindow::SessionComplete() const {
-  return TablesReady() && !backlogRunning_ && ranked_ == table_.Rounds().Rounds().size();
+  return TablesReady() && !backlogRunning_ && ranked_ == table_.Rounds().Size();
 }
 
 void OddsWindow::ResetSession() {
   const session::RoundLog& log = table_.Rounds();
-  sessionStart_ = ranked_ = log.Rounds().size();
+  sessionStart_ = ranked_ = log.Size();
   startTotals_ = log.Totals();
   rankedFigures_ = {};
   ++generation_;
@@ -157,22 +157,21 @@ void OddsWindow::ResetSession() {
 
 void OddsWindow::CountSession() {
   const session::RoundLog& log = table_.Rounds();
-  const auto& rounds = log.Rounds();
-  if (TablesReady() && !backlogRunning_ && ranked_ < rounds.size()) {
-    if (rounds.size() - ranked_ > kRankAtOnce) {
-      // A long backlog: ranked off this thread, from a copy, while the rounds go on.
+  if (TablesReady() && !backlogRunning_ && ranked_ < log.Size()) {
+    if (log.Size() - ranked_ > kRankAtOnce) {
+      // A long backlog: ranked off this thread, which reads the log's blocks as they stand,
+      // while the rounds go on.
       backlogRunning_ = true;
-      const std::size_t end = rounds.size();
-      std::vector<session::RoundRecord> backlog(rounds.begin() + static_cast<std::ptrdiff_t>(ranked_), rounds.end());
+      const std::size_t end = log.Size();
       const int generation = generation_;
-      background_.StartBacklog(std::move(backlog), tables_,
+      background_.StartBacklog(log.From(ranked_), tables_,
                                [this, generation, end](const session::SessionFigures& figures) {
                                  OnBacklog(generation, end, figures);
                                });
     } else {
       const session::RankedHolds& shown = holds_->Analysed();
-      for (; ranked_ < rounds.size(); ++ranked_) {
-        const session::RoundRecord& round = rounds[ranked_];
+      for (; ranked_ < log.Size(); ++ranked_) {
+        const session::RoundRecord& round = log[ranked_];
         const std::array<CardCode, kHandSize> dealt = round.Dealt();
         const bool same = shown.valid && shown.hand == dealt;
         rankedFigures_.AddHolds(round, same ? shown : session::RankHolds(dealt, EngineTables()));

@@ -354,6 +354,26 @@ TEST(RoundLog, ARoundIsEightBytesAndReadsBackAsRecorded) {
   EXPECT_EQ(r.Hold(), 0b10110);
   EXPECT_EQ(r.HandCode(), 9);
   EXPECT_EQ(r.Bet(), 10);
+
+  // Across its blocks, a stretch of the log reads back every round in order, and keeps what
+  // it read when more are added.
+  session::RoundLog log;
+  auto round = [](std::size_t i) {
+    return session::RoundRecord({static_cast<CardCode>(1 + i % 52), 2, 3, 4, 5}, static_cast<std::uint8_t>(i % 32),
+                                static_cast<int>(i % 10), 1 + static_cast<int>(i % 10));
+  };
+  for (std::size_t i = 0; i < 2 * session::kRoundBlock + 5; ++i) log.Add(round(i));
+  const session::RoundStretch stretch = log.From(session::kRoundBlock - 3);
+  for (std::size_t i = log.Size(); i < 3 * session::kRoundBlock; ++i) log.Add(round(i));
+  std::size_t next = session::kRoundBlock - 3, seen = 0;
+  stretch.ForEach([&](const session::RoundRecord& r) {
+    EXPECT_EQ(r, round(next)) << next;
+    ++next;
+    ++seen;
+  });
+  EXPECT_EQ(seen, session::kRoundBlock + 8);
+  EXPECT_EQ(log.Size(), 3 * session::kRoundBlock);
+  EXPECT_EQ(log.Back(), round(3 * session::kRoundBlock - 1));
 }
 
 // The engine's work, held at its start until the test lets it go.
