@@ -1,4 +1,4 @@
-// The list of holds and how a row is drawn.
+// The panel of holds: the hand, the list and how a row is drawn, the verdict.
 #include "odds_holds.h"
 
 #include <QLabel>
