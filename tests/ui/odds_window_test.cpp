@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QListView>
+#include <QScrollBar>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -462,7 +463,12 @@ TEST_F(OddsWindowTest, OpensBesideTheTableWithoutCoveringItAndClosingItChangesNo
   EXPECT_EQ(form->frameGeometry().size(), table.size());
   const QRect tableNow = form->frameGeometry();
 
+  // Before the first deal: an empty list without a scroll bar, and no verdict line.
+  EXPECT_EQ(w->Model()->rowCount(), 0);
+  EXPECT_FALSE(w->HoldsView()->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("verdictLine"))->isVisible());
   Deal({"TS", "JS", "QS", "KS", "TH"});
+  EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("verdictLine"))->isVisible());
   // At least ten holds in sight; the rest scroll.
   EXPECT_GE(w->HoldsView()->viewport()->height(), 10 * w->HoldsView()->sizeHintForRow(0));
   form->Pcard1MouseDown();
