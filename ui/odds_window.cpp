@@ -148,7 +148,7 @@ bool OddsWindow::SessionComplete() const {
 
 void OddsWindow::ResetSession() {
   const session::RoundLog& log = table_.Rounds();
-  sessionStart_ = ranked_ = log.Size();
+  ranked_ = log.Size();
   startTotals_ = log.Totals();
   rankedFigures_ = {};
   ++generation_;

@@ -89,8 +89,7 @@ class OddsWindow : public QWidget {
   QTimer* progressTimer_ = nullptr;
 
   session::SessionFigures session_;   // as last shown
-  std::size_t sessionStart_ = 0;      // the first round of the session in the table's log
-  session::PlayTotals startTotals_;   // the log's totals before that round
+  session::PlayTotals startTotals_;   // the log's totals before the session's first round
   session::SessionFigures rankedFigures_;  // the engine's figures of the session's rounds up to ranked_
   std::size_t ranked_ = 0;            // the rounds of the log taken into holds_
   bool backlogRunning_ = false;
