@@ -1,45 +1,24 @@
 // The Odds window.
 #include "odds_window.h"
 
-#include <QAccessible>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#endif
-
 #include "odds_chart.h"
 #include "odds_holds.h"
-#include "tform1.h"
+#include "odds_place.h"
+#include "odds_session.h"
 
 namespace drawlet::ui {
 
 namespace {
-
-constexpr int kVisibleHolds = 10;
-
-std::span<const CardCode, kHandSize> HandOf(const GameState& state) {
-  return std::span<const CardCode, kHandSize>(state.UsedCards.data(), kHandSize);
-}
-
-std::uint8_t MaskOf(const GameState& state) {
-  std::uint8_t mask = 0;
-  for (int i = 0; i < kHandSize; ++i) {
-    if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) mask |= static_cast<std::uint8_t>(1u << i);
-  }
-  return mask;
-}
-
-QString HandText(std::span<const CardCode, kHandSize> hand) { return ShortHoldText(hand, 0x1F); }
 
 QString Percent(double value) { return QString::number(value, 'f', 2) + QLatin1Char('%'); }
 
@@ -53,187 +32,84 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-QPoint PlaceBeside(const QRect& table, const QSize& own, const QRect& area) {
-  constexpr int kGap = 8;
-  const int right = table.right() + 1 + kGap;
-  const int left = table.left() - kGap - own.width();
-  const int roomRight = area.right() + 1 - right;
-  const int roomLeft = table.left() - kGap - area.left();
-  int x = 0;
-  if (roomRight >= own.width()) {
-    x = right;
-  } else if (roomLeft >= own.width()) {
-    x = left;
-  } else {
-    x = roomRight >= roomLeft ? area.right() + 1 - own.width() : area.left();
-  }
-  const int y = std::clamp(table.top(), area.top(), std::max(area.top(), area.bottom() + 1 - own.height()));
-  return {x, y};
-}
-
-OddsWindow::OddsWindow(TForm1& form)
-    : QWidget(nullptr, Qt::Window), form_(form), background_(std::make_shared<Background>()) {
+OddsWindow::OddsWindow(TableLink& table, session::EngineWork work)
+    : QWidget(nullptr, Qt::Window), table_(table), background_(*this) {
   setObjectName(QStringLiteral("OddsWindow"));
   setWindowTitle(QStringLiteral("Odds"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing the table ends the program, this window does not
 
-  auto* layout = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("oddsScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  outer->addWidget(scroll_);
+  auto* content = new QWidget(scroll_);
+  content->setObjectName(QStringLiteral("oddsContent"));
+  auto* layout = new QVBoxLayout(content);
   layout->setSpacing(4);
 
-  layout->addWidget(Heading(QStringLiteral("This hand"), this));
-  handLine_ = AddLines("handLine");
-  layout->addWidget(handLine_);
-
-  model_ = new HoldsModel(this);
-  holdsView_ = new QListView(this);
-  holdsView_->setObjectName(QStringLiteral("holds"));
-  holdsView_->setAccessibleName(QStringLiteral("Holds of this hand, best first"));
-  holdsView_->setModel(model_);
-  holdsView_->setItemDelegate(new HoldDelegate(holdsView_));
-  holdsView_->setSelectionMode(QAbstractItemView::NoSelection);
-  holdsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  holdsView_->setUniformItemSizes(true);
-  holdsView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  {
-    QStyleOptionViewItem option;
-    option.initFrom(holdsView_);
-    const QSize row = HoldDelegate().sizeHint(option, {});
-    const int frame = 2 * holdsView_->frameWidth();
-    holdsView_->setMinimumHeight(kVisibleHolds * row.height() + frame);
-    holdsView_->setMinimumWidth(row.width() + frame + 20);
-  }
-  layout->addWidget(holdsView_, 1);
-  verdictLine_ = AddLines("verdictLine");
-  layout->addWidget(verdictLine_);
+  layout->addWidget(Heading(QStringLiteral("This hand"), content));
+  holds_ = new HoldsPanel(content);
+  connect(holds_, &HoldsPanel::holdClicked, this, [this](std::uint8_t mask) { table_.HoldCards(mask); });
+  layout->addWidget(holds_, 1);
 
   layout->addSpacing(6);
-  layout->addWidget(Heading(QStringLiteral("This table"), this));
-  tableLine_ = AddLines("tableLine");
+  layout->addWidget(Heading(QStringLiteral("This table"), content));
+  tableLine_ = new QLabel(content);
+  tableLine_->setObjectName(QStringLiteral("tableLine"));
+  tableLine_->setTextFormat(Qt::PlainText);
+  tableLine_->setWordWrap(true);
   layout->addWidget(tableLine_);
 
   layout->addSpacing(6);
-  auto* sessionHead = new QHBoxLayout;
-  sessionHead->addWidget(Heading(QStringLiteral("This session"), this));
-  sessionHead->addStretch(1);
-  reset_ = new QPushButton(QStringLiteral("Reset"), this);
-  reset_->setObjectName(QStringLiteral("reset"));
-  reset_->setAccessibleDescription(QStringLiteral("Starts the session's figures again from the next round"));
-  connect(reset_, &QPushButton::clicked, this, &OddsWindow::ResetSession);
-  sessionHead->addWidget(reset_);
-  layout->addLayout(sessionHead);
+  sessionPanel_ = new SessionPanel(content);
+  connect(sessionPanel_, &SessionPanel::resetClicked, this, &OddsWindow::ResetSession);
+  layout->addWidget(sessionPanel_);
 
-  // Two figures a row, the credits given away across the last.
-  auto* figures = new QGridLayout;
-  figures->setVerticalSpacing(1);
-  figures->setHorizontalSpacing(8);
-  figures->setColumnStretch(1, 1);
-  figures->setColumnStretch(3, 1);
-  auto figure = [&](const char* name, const QString& caption, const QString& fullName, int row, int column, int span) {
-    QLabel* value = AddLine(name);
-    value->setAccessibleName(fullName);
-    auto* label = new QLabel(caption, this);
-    label->setBuddy(value);
-    figures->addWidget(label, row, column);
-    figures->addWidget(value, row, column + 1, 1, span);
-    return value;
-  };
-  rounds_ = figure("rounds", QStringLiteral("Rounds"), QStringLiteral("Rounds played"), 0, 0, 1);
-  staked_ = figure("staked", QStringLiteral("Staked"), QStringLiteral("Credits staked"), 0, 2, 1);
-  won_ = figure("won", QStringLiteral("Won"), QStringLiteral("Credits won"), 1, 0, 1);
-  actual_ = figure("actualReturn", QStringLiteral("Returned"), QStringLiteral("Actual return"), 1, 2, 1);
-  chosenReturn_ = figure("chosenReturn", QStringLiteral("Your holds"), QStringLiteral("Expected return of your holds"), 2, 0, 1);
-  bestReturn_ = figure("bestReturn", QStringLiteral("Best play"), QStringLiteral("Best-play return on these hands"), 2, 2, 1);
-  givenAway_ = figure("givenAway", QStringLiteral("Given away"), QStringLiteral("Given away by holds that were not the best"), 3, 0, 3);
-  layout->addLayout(figures);
-
-  chart_ = new HandChart(this);
+  chart_ = new HandChart(content);
   layout->addWidget(chart_);
+  scroll_->setWidget(content);
+
+  // The table's keys act here too, each through the table's own handler.
+  table_.AddTableKeys(*this);
 
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(100);
   connect(progressTimer_, &QTimer::timeout, this, &OddsWindow::ShowTable);
-
-  StartBackground();
+  progressTimer_->start();
+  background_.StartEngine(
+      work, [this](std::shared_ptr<const odds::Tables> tables) { OnTablesReady(std::move(tables)); },
+      [this](const odds::TableReturn& result) { OnTableReturn(result); });
   Refresh();
 }
 
-OddsWindow::~OddsWindow() {
-  {
-    std::lock_guard lock(background_->mutex);
-    background_->alive = false;
-  }
-  // The engine's work cannot be cut short; it is not left running past the window.
-  if (worker_.joinable()) worker_.join();
-}
+// The work off the window's thread is not waited for: it runs on, and what it sends is dropped.
+OddsWindow::~OddsWindow() = default;
 
-QLabel* OddsWindow::AddLine(const char* name) {
-  auto* label = new QLabel(this);
-  label->setObjectName(QLatin1String(name));
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QLabel* OddsWindow::AddLines(const char* name) {
-  // Two lines, always: the window keeps its size as the texts change.
-  QLabel* label = AddLine(name);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setFixedHeight(2 * label->fontMetrics().lineSpacing() + 2);
-  return label;
-}
+HoldsModel* OddsWindow::Model() const { return holds_->Model(); }
+QListView* OddsWindow::HoldsView() const { return holds_->View(); }
 
 QString OddsWindow::Text(const char* labelName) const {
   const auto* label = findChild<QLabel*>(QLatin1String(labelName));
   return label ? label->text() : QString();
 }
 
-void OddsWindow::StartBackground() {
-  progressTimer_->start();
-  std::shared_ptr<Background> shared = background_;
-  // Back on the window's thread, unless the window has gone meanwhile.
-  auto post = [this, shared](auto call) {
-    std::lock_guard lock(shared->mutex);
-    if (shared->alive) QMetaObject::invokeMethod(this, [this, call] { call(this); }, Qt::QueuedConnection);
-  };
-  worker_ = std::thread([post, shared] {
-#if defined(__linux__)
-    // Below the table in the queue for the processor; the engine's own threads inherit it.
-    setpriority(PRIO_PROCESS, 0, 5);
-#endif
-    odds::SharedTables();
-    post([](OddsWindow* w) { w->OnTablesReady(); });
-    // Worked out once a run: the pay table never changes.
-    static std::mutex once;
-    static std::optional<odds::TableReturn> known;
-    std::unique_lock lock(once);
-    if (!known) known = odds::AnalyseTable(GamePayTable(), 0, [shared](double done) { shared->progress.store(done); });
-    const odds::TableReturn result = *known;
-    lock.unlock();
-    post([result](OddsWindow* w) { w->OnTableReturn(result); });
-  });
-}
-
-void OddsWindow::OnTablesReady() {
-  tablesReady_ = true;
+void OddsWindow::OnTablesReady(std::shared_ptr<const odds::Tables> tables) {
+  tables_ = std::move(tables);
   Refresh();
   emit tablesReady();
 }
 
 void OddsWindow::OnTableReturn(const odds::TableReturn& result) {
-  table_ = result;
+  tableReturn_ = result;
   progressTimer_->stop();
   Refresh();
   emit tableReturnReady();
 }
 
-const odds::Tables* OddsWindow::EngineTables() const { return tablesReady_ ? &odds::SharedTables() : nullptr; }
-
-const RankedHolds& OddsWindow::Analysed(std::span<const CardCode, kHandSize> hand) {
-  if (!analysed_.valid || !std::equal(hand.begin(), hand.end(), analysed_.hand.begin())) {
-    analysed_ = RankHolds(hand, EngineTables());
-  }
-  return analysed_;
-}
+const odds::Tables* OddsWindow::EngineTables() const { return tables_.get(); }
 
 void OddsWindow::showEvent(QShowEvent* event) {
   Refresh();
@@ -243,72 +119,21 @@ void OddsWindow::showEvent(QShowEvent* event) {
 void OddsWindow::Refresh() {
   // Hidden, it waits: showing it reads everything again.
   if (!isVisible() && testAttribute(Qt::WA_WState_Created)) return;
-  ShowHand();
+  holds_->Show(table_.GameView(), table_.Rounds(), EngineTables());
   ShowTable();
   ShowSession();
 }
 
-void OddsWindow::ShowHand() {
-  const GameState& state = form_.game().state;
-  const auto& rounds = form_.Rounds().Rounds();
-  const RankedHolds* shown = nullptr;
-  if (state.RoundPhase == AwaitDraw) {
-    shown = &Analysed(HandOf(state));
-  } else if (!rounds.empty()) {
-    shown = &Analysed(rounds.back().dealt);
-  }
-  if (shown == nullptr || !shown->valid) {
-    model_->Clear();
-    handLine_->setText(QStringLiteral("Deal a hand to see what every hold of it is worth."));
-    verdictLine_->clear();
-  } else if (state.RoundPhase == AwaitDraw) {
-    // Dealt and not yet drawn: the holds of the hand on the table, the player's marked.
-    const RankedHolds& holds = *shown;
-    const std::uint8_t mask = MaskOf(state);
-    model_->Show(holds, state.PlayerBet, mask);
-    const int row = model_->ChosenRow();
-    holdsView_->scrollTo(model_->index(row), QAbstractItemView::EnsureVisible);
-    handLine_->setText(QStringLiteral("Dealt %1 at stake %2. Best: hold %3 for %4 credits.")
-                           .arg(HandText(holds.hand))
-                           .arg(state.PlayerBet)
-                           .arg(ShortHoldText(holds.hand, holds.Best().mask), CreditsText(model_->Credits(0))));
-    const double givenAway = model_->Credits(0) - model_->Credits(row);
-    const bool best = odds::SameValue(holds.holds[static_cast<std::size_t>(row)], holds.Best());
-    const QString rank = RankText(holds, row);
-    verdictLine_->setText(
-        best ? QStringLiteral("You hold %1: rank %2 of 32, %3 credits, %4.")
-                   .arg(ShortHoldText(holds.hand, mask), rank, CreditsText(model_->Credits(row)),
-                        holds.shared[0] ? QStringLiteral("as good as the best") : QStringLiteral("the best hold"))
-             : QStringLiteral("You hold %1: rank %2 of 32, %3 credits, gives away %4 against the best.")
-                   .arg(ShortHoldText(holds.hand, mask), rank, CreditsText(model_->Credits(row)),
-                        CreditsText(givenAway)));
-  } else {
-    // Drawn: the verdict on the hold of the last draw, beside its holds.
-    const RoundRecord& last = rounds.back();
-    const RankedHolds& holds = *shown;
-    model_->Show(holds, last.bet, last.hold);
-    const int row = model_->ChosenRow();
-    const bool best = odds::SameValue(holds.holds[static_cast<std::size_t>(row)], holds.Best());
-    handLine_->setText(QStringLiteral("Last hand: dealt %1 at stake %2.").arg(HandText(last.dealt)).arg(last.bet));
-    verdictLine_->setText(best ? QStringLiteral("You held %1: the best hold, %2 credits expected.")
-                                     .arg(ShortHoldText(last.dealt, last.hold), CreditsText(model_->Credits(row)))
-                               : QStringLiteral("You held %1 (rank %2): it cost %3 expected credits against %4.")
-                                     .arg(ShortHoldText(last.dealt, last.hold), RankText(holds, row),
-                                          CreditsText(model_->Credits(0) - model_->Credits(row)),
-                                          ShortHoldText(last.dealt, holds.Best().mask)));
-  }
-}
-
 void OddsWindow::ShowTable() {
-  if (!table_) {
-    const int done = static_cast<int>(background_->progress.load() * 100.0);
-    tableLine_->setText(tablesReady_ ? QStringLiteral("Working out the table's return under best play: %1%").arg(done)
-                                     : QStringLiteral("Building the odds tables..."));
+  if (!tableReturn_) {
+    const int done = static_cast<int>(background_.Progress() * 100.0);
+    tableLine_->setText(TablesReady() ? QStringLiteral("Working out the table's return under best play: %1%").arg(done)
+                                      : QStringLiteral("Building the odds tables..."));
     return;
   }
-  const int bet = form_.game().state.PlayerBet;
-  const double perCredit = table_->Percent() / 100.0;
-  QString text = QStringLiteral("Best play returns %1 of the stake.").arg(Percent(table_->Percent()));
+  const int bet = table_.GameView().PlayerBet;
+  const double perCredit = tableReturn_->Percent() / 100.0;
+  QString text = QStringLiteral("Best play returns %1 of the stake.").arg(Percent(tableReturn_->Percent()));
   if (bet > 0) {
     text += QStringLiteral(" At stake %1 the expected win per round is %2 credits (%3 net).")
                 .arg(bet)
@@ -317,58 +142,96 @@ void OddsWindow::ShowTable() {
   tableLine_->setText(text);
 }
 
-bool OddsWindow::SessionComplete() const { return tablesReady_ && evaluated_ == form_.Rounds().Rounds().size(); }
+bool OddsWindow::SessionComplete() const {
+  return TablesReady() && !backlogRunning_ && ranked_ == table_.Rounds().Size();
+}
 
 void OddsWindow::ResetSession() {
-  sessionStart_ = evaluated_ = form_.Rounds().Rounds().size();
-  session_ = {};
+  const session::RoundLog& log = table_.Rounds();
+  ranked_ = log.Size();
+  startTotals_ = log.Totals();
+  rankedFigures_ = {};
+  ++generation_;
   Refresh();
 }
 
-void OddsWindow::ShowSession() {
-  const auto& rounds = form_.Rounds().Rounds();
-  SessionFigures plain;  // what needs no engine, while the engine's tables are being built
-  if (tablesReady_) {
-    for (; evaluated_ < rounds.size(); ++evaluated_) {
-      const RoundRecord& round = rounds[evaluated_];
-      const bool shown = analysed_.valid && analysed_.hand == round.dealt;
-      session_.Add(round, shown ? analysed_ : RankHolds(round.dealt, EngineTables()));
+void OddsWindow::CountSession() {
+  const session::RoundLog& log = table_.Rounds();
+  if (TablesReady() && !backlogRunning_ && ranked_ < log.Size()) {
+    if (log.Size() - ranked_ > kRankAtOnce) {
+      // A long backlog: ranked off this thread, which reads the log's blocks as they stand,
+      // while the rounds go on.
+      backlogRunning_ = true;
+      const std::size_t end = log.Size();
+      const int generation = generation_;
+      background_.StartBacklog(log.From(ranked_), tables_,
+                               [this, generation, end](const session::SessionFigures& figures) {
+                                 OnBacklog(generation, end, figures);
+                               });
+    } else {
+      const session::RankedHolds& shown = holds_->Analysed();
+      for (; ranked_ < log.Size(); ++ranked_) {
+        const session::RoundRecord& round = log[ranked_];
+        const std::array<CardCode, kHandSize> dealt = round.Dealt();
+        const bool same = shown.valid && shown.hand == dealt;
+        rankedFigures_.AddHolds(round, same ? shown : session::RankHolds(dealt, EngineTables()));
+      }
     }
-  } else {
-    for (std::size_t i = sessionStart_; i < rounds.size(); ++i) plain.Add(rounds[i], RankedHolds{});
   }
-  const SessionFigures& s = tablesReady_ ? session_ : plain;
-  const QString wait = QStringLiteral("...");
-  rounds_->setText(QString::number(s.rounds));
-  staked_->setText(QString::number(s.staked));
-  won_->setText(QString::number(s.won));
-  actual_->setText(s.staked ? Percent(s.Percent(static_cast<double>(s.won))) : QStringLiteral("-"));
-  chosenReturn_->setText(!tablesReady_ ? wait : s.staked ? Percent(s.Percent(s.chosen.Value())) : QStringLiteral("-"));
-  bestReturn_->setText(!tablesReady_ ? wait : s.staked ? Percent(s.Percent(s.best.Value())) : QStringLiteral("-"));
-  givenAway_->setText(!tablesReady_ ? wait
-                                    : QStringLiteral("%1 credits in %2 of %3 rounds")
-                                          .arg(CreditsText(s.GivenAway()))
-                                          .arg(s.notBest)
-                                          .arg(s.rounds));
+  session_ = rankedFigures_;
+  session_.SetPlay(log.Totals().Since(startTotals_));
+}
+
+void OddsWindow::OnBacklog(int generation, std::size_t end, const session::SessionFigures& figures) {
+  backlogRunning_ = false;
+  if (generation == generation_) {
+    rankedFigures_.AddHolds(figures);
+    ranked_ = end;
+  }
+  Refresh();
+  emit backlogDone();
+}
+
+void OddsWindow::ShowSession() {
+  CountSession();
+  sessionPanel_->Show(session_, SessionComplete());
   std::optional<std::array<double, kHandCodes>> expected;
-  if (table_) {
+  if (tableReturn_) {
     expected.emplace();
     for (int code = 0; code < kHandCodes; ++code) {
-      (*expected)[static_cast<std::size_t>(code)] = s.rounds * HandCodeProbability(*table_, code);
+      (*expected)[static_cast<std::size_t>(code)] = session_.rounds * session::HandCodeProbability(*tableReturn_, code);
     }
   }
-  chart_->SetCounts(s.got, expected);
+  chart_->SetCounts(session_.got, expected);
 }
 
 void OddsWindow::PlaceBesideTable() {
   ensurePolished();
-  adjustSize();
-  const QRect table = form_.frameGeometry();
+  QWidget& form = table_.TableWindow();
+  const QRect table = form.frameGeometry();
   // Not yet mapped, this window's frame is taken to be like the table's.
-  const QSize margins = form_.frameGeometry().size() - form_.geometry().size();
-  QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
+  const QSize margins = form.frameGeometry().size() - form.geometry().size();
+  QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(table.topLeft(), table.size() * 3);
-  move(PlaceBeside(table, size() + margins, area));
+  // The whole window without scrolling: its wrapped lines at full height.
+  QWidget* content = scroll_->widget();
+  QSize whole = content->sizeHint().expandedTo(content->minimumSizeHint());
+  if (content->layout() != nullptr && content->layout()->hasHeightForWidth()) {
+    whole.setHeight(std::max(whole.height(), content->layout()->totalHeightForWidth(whole.width())));
+  }
+  // Room for the lines of the hand and of the verdict at their longest, two each, so that the
+  // window need not scroll once a hand is dealt.
+  whole.rheight() += 3 * fontMetrics().lineSpacing() + 4;
+  // Shorter than that, it scrolls, and the scroll bar takes its width beside the content.
+  if (whole.height() + margins.height() > area.height()) {
+    whole.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  }
+  const QSize want = whole + margins;
+  const QSize least = QSize(HoldsView()->minimumWidth() + 24, 240) + margins;
+  const OddsPlacement place = PlaceOdds(area, table, want, least);
+  if (place.table != table.topLeft()) form.move(place.table);
+  resize(place.odds.size() - margins);
+  move(place.odds.topLeft());
 }
 
 }  // namespace drawlet::ui

@@ -1,64 +1,72 @@
 // The Odds window: beside the table, what every hold of the hand on the table is worth at
 // this stake, where the player's own hold ranks, the table's return under best play, and
-// how the session compares with best play. It only reads the game; the engine's heavy work
+// how the session compares with best play, in panels of their own (odds_holds.h,
+// odds_session.h, odds_chart.h). It knows the table only as a TableLink; the engine's heavy work
 // runs on a thread of its own, and its results come back to the window's thread.
 #pragma once
 
 #include <QWidget>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
+#include "engine_work.h"
 #include "odds.h"
+#include "odds_background.h"
 #include "odds_figures.h"
+#include "table_link.h"
 
 class QLabel;
 class QListView;
-class QPushButton;
+class QScrollArea;
 class QTimer;
-class TForm1;
 
 namespace drawlet::ui {
 
 class HandChart;
 class HoldsModel;
-
-// Where a window of frame size `own` goes beside the table window's frame `table` on a
-// screen whose free area is `area`: to its right, else to its left, top edges level, kept
-// on the screen; when neither side has room, on the side with more of it.
-QPoint PlaceBeside(const QRect& table, const QSize& own, const QRect& area);
+class HoldsPanel;
+class SessionPanel;
 
 class OddsWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit OddsWindow(TForm1& form);
-  ~OddsWindow() override;
+  // `work`: the engine's work, run off the window's thread (a test may give its own).
+  explicit OddsWindow(TableLink& table, session::EngineWork work = session::RunEngineWork);
+  ~OddsWindow() override;  // never waits for the work off its thread
+
+  // Rounds the window ranks on its own thread at once; a longer backlog goes to a thread of
+  // its own, so that no press waits for it.
+  static constexpr std::size_t kRankAtOnce = 1000;
 
   // Reads the game again; the table window calls this after every action.
   void Refresh();
 
-  // Puts the window beside the table window (before it is first shown).
+  // Puts the window beside the table window, moving the table aside or making this window
+  // smaller where the screen needs it (before it is first shown).
   void PlaceBesideTable();
 
-  // For the tests and the screen reader's view.
-  HoldsModel* Model() const { return model_; }
-  QListView* HoldsView() const { return holdsView_; }
-  const SessionFigures& Session() const { return session_; }
+  // The panels, for the tests and for what is built on them.
+  HoldsPanel* Holds() const { return holds_; }
+  SessionPanel* SessionFiguresPanel() const { return sessionPanel_; }
+  HandChart* Chart() const { return chart_; }
+  HoldsModel* Model() const;
+  QListView* HoldsView() const;
+  const session::SessionFigures& Session() const { return session_; }
   bool SessionComplete() const;  // every round of the session has its expected figures
-  const std::optional<odds::TableReturn>& TableFigures() const { return table_; }
-  bool TablesReady() const { return tablesReady_; }
+  const std::optional<odds::TableReturn>& TableFigures() const { return tableReturn_; }
+  bool TablesReady() const { return tables_ != nullptr; }
   QString Text(const char* labelName) const;  // the text of one of the window's labels
 
-  // The background's two results, on the window's thread.
-  void OnTablesReady();
+  // The background's results, on the window's thread.
+  void OnTablesReady(std::shared_ptr<const odds::Tables> tables);
   void OnTableReturn(const odds::TableReturn& result);
+  void OnBacklog(int generation, std::size_t end, const session::SessionFigures& figures);
 
  signals:
   void tablesReady();
   void tableReturnReady();
+  void backlogDone();
 
  public slots:
   void ResetSession();
@@ -67,39 +75,28 @@ class OddsWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  struct Background {
-    std::mutex mutex;
-    bool alive = true;  // false once the window is going: results are dropped
-    std::atomic<double> progress{0.0};
-  };
-
-  QLabel* AddLine(const char* name);
-  QLabel* AddLines(const char* name);
-  void StartBackground();
+  void CountSession();
   const odds::Tables* EngineTables() const;
-  const RankedHolds& Analysed(std::span<const CardCode, kHandSize> hand);
-  void ShowHand();
   void ShowTable();
   void ShowSession();
 
-  TForm1& form_;
-  HoldsModel* model_ = nullptr;
-  QListView* holdsView_ = nullptr;
-  QLabel *handLine_ = nullptr, *verdictLine_ = nullptr, *tableLine_ = nullptr;
-  QLabel *rounds_ = nullptr, *staked_ = nullptr, *won_ = nullptr, *actual_ = nullptr;
-  QLabel *chosenReturn_ = nullptr, *bestReturn_ = nullptr, *givenAway_ = nullptr;
-  QPushButton* reset_ = nullptr;
+  TableLink& table_;
+  QScrollArea* scroll_ = nullptr;  // the window scrolls when the screen is smaller than it
+  HoldsPanel* holds_ = nullptr;
+  QLabel* tableLine_ = nullptr;
+  SessionPanel* sessionPanel_ = nullptr;
   HandChart* chart_ = nullptr;
   QTimer* progressTimer_ = nullptr;
 
-  RankedHolds analysed_;  // the last hand worked out
-  SessionFigures session_;
-  std::size_t sessionStart_ = 0;  // the first round of the session in the table's log
-  std::size_t evaluated_ = 0;     // the rounds of the log taken into session_
-  bool tablesReady_ = false;
-  std::optional<odds::TableReturn> table_;
-  std::shared_ptr<Background> background_;
-  std::thread worker_;
+  session::SessionFigures session_;   // as last shown
+  session::PlayTotals startTotals_;   // the log's totals before the session's first round
+  session::SessionFigures rankedFigures_;  // the engine's figures of the session's rounds up to ranked_
+  std::size_t ranked_ = 0;            // the rounds of the log taken into holds_
+  bool backlogRunning_ = false;
+  int generation_ = 0;                // a reset makes a backlog still running stale
+  std::shared_ptr<const odds::Tables> tables_;
+  std::optional<odds::TableReturn> tableReturn_;
+  OddsBackground background_;  // last: it goes first, and drops what is still to come
 };
 
 }  // namespace drawlet::ui

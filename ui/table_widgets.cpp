@@ -13,7 +13,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "card_names.h"
+
 namespace drawlet::ui {
+
+QString CardAccessibleName(CardCode shown, bool held) {
+  QString name = IsCard(shown) ? QString::fromStdString(LongCardName(shown)) : QStringLiteral("card face down");
+  if (held) name += QStringLiteral(", held");
+  return name;
+}
 
 RoundedShape::RoundedShape(QWidget* parent, const QString& name, const QRect& place, QColor outline,
                            int ellipse)

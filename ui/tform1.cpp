@@ -17,7 +17,6 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "card_names.h"
 #include "drawlet_images.h"
 #include "error_box.h"
 #include "odds_window.h"
@@ -74,12 +73,6 @@ QString WindowTitleFor(const QLocale& locale) {
   // in another country, nor any other East Asian locale.
   const bool japaneseJapan = locale.language() == QLocale::Japanese && locale.territory() == QLocale::Japan;
   return japaneseJapan ? QStringLiteral(u"ミルダノール(Drawlet)") : QStringLiteral("Mildanor (Drawlet)");
-}
-
-QString CardAccessibleName(CardCode shown, bool held) {
-  QString name = IsCard(shown) ? QString::fromStdString(LongCardName(shown)) : QStringLiteral("card face down");
-  if (held) name += QStringLiteral(", held");
-  return name;
 }
 
 namespace {
@@ -157,7 +150,7 @@ TForm1::TForm1(CardGenerator& generator, QWidget* parent)
   WireControls();
   CreateTimers();
   CreateMenus();
-  WireKeys();
+  WireKeys(*this);
   // Fixed size: the client area under the menu bar, nothing to resize or maximise.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   FormCreate();
@@ -345,12 +338,12 @@ void TForm1::CreateMenus() {
   mhelpodds->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
 }
 
-void TForm1::WireKeys() {
+void TForm1::WireKeys(QWidget& window) {
   // The whole table from the keyboard, whatever control has the focus: each key does what
   // a press with the mouse does, through the same handler, and a key held down acts once,
   // as a held mouse button does.
-  auto keys = [this](const char* name, QList<QKeySequence> sequences, auto press) {
-    auto* shortcut = new QShortcut(this);
+  auto keys = [this, &window](const char* name, QList<QKeySequence> sequences, auto press) {
+    auto* shortcut = new QShortcut(&window);
     shortcut->setObjectName(QLatin1String(name));
     shortcut->setKeys(sequences);
     shortcut->setContext(Qt::WindowShortcut);
@@ -376,6 +369,7 @@ void TForm1::WireKeys() {
   keys("keyBetUp", {K(Qt::Key_Plus), K(pad | Qt::Key_Plus), K(Qt::Key_Equal)}, pressIfEnabled(BETUP));
   keys("keyBetDown", {K(Qt::Key_Minus), K(pad | Qt::Key_Minus)}, pressIfEnabled(BETDOWN));
   keys("keyBetLock", {K(Qt::Key_L)}, pressIfEnabled(CheckBox1));
+  if (&window != this) return;
 
   int key = 1;
   for (CardPicture* card : {Pcard1, Pcard2, pcard3, pcard4, pcard5}) {
@@ -487,9 +481,9 @@ void TForm1::Play(void (Game::*entry)()) {
 void TForm1::BETUPClick() { Play(&Game::BETUPClick); }
 void TForm1::BETDOWNClick() { Play(&Game::BETDOWNClick); }
 void TForm1::DRAWClick() {
-  const RoundLog::Pending pending = RoundLog::BeforeDraw(game_.state);
+  const session::RoundLog::Pending pending = session::RoundLog::BeforeDraw(game_.State());
   game_.DRAWClick();
-  roundLog_.AfterDraw(pending, game_.state);
+  roundLog_.AfterDraw(pending, game_.State());
   emit gameChanged();
 }
 void TForm1::Pcard1MouseDown() { Play(&Game::Pcard1MouseDown); }
@@ -511,6 +505,21 @@ void TForm1::mhelpoddsClick() {
   }
   odds_->show();
   odds_->raise();
+}
+
+void TForm1::HoldCards(std::uint8_t mask) {
+  for (int i = 0; i < kHandSize; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const bool held = game_.State().HoldFlags[at] != 0;
+    // A press of the card, as its picture reports a click: the same connection, the same handler.
+    if (held != ((mask >> i & 1u) != 0)) emit PcardArray[at]->pressed();
+  }
+}
+
+void TForm1::AddTableKeys(QWidget& window) {
+  WireKeys(window);
+  // The menu items' own keys (Ctrl+N, Ctrl+Q, Ctrl+O) act in every window they are added to.
+  window.addActions({NewGame1, mgameexit, mhelpodds});
 }
 
 void TForm1::Timer1Timer() {
@@ -570,7 +579,7 @@ void TForm1::ShowPayAmount(int row, Credits amount) {
   TextLabel* label = OzzuArray.at(static_cast<std::size_t>(row));
   label->SetCaption(QString::number(amount));
   label->setAccessibleName(
-      QStringLiteral("%1: %2").arg(QString::fromStdString(game_.state.HandNames.at(static_cast<std::size_t>(row) + 1)),
+      QStringLiteral("%1: %2").arg(QString::fromStdString(game_.State().HandNames.at(static_cast<std::size_t>(row) + 1)),
                                    label->text()));
 }
 

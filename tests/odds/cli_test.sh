@@ -75,9 +75,9 @@ expect_ok "hand AS KH 10D 9C 2S --table 999999999,999999998,999999997,999999996,
   "  8. --  --  --  --  --   999999989.808826  22230999773440/22231"
 # Holding 3D 4C 5D with the ace or with the seven is worth the same; the ace comes first, as
 # its draws can end in a pair of jacks or better, whichever way the cards are given.
-expect_ok "hand 7C 3D 4C AH 5D" "  1. --  3D  4C  AH  5D"
-expect_ok "hand 5D AH 4C 3D 7C" "  1. 5D  AH  4C  3D  --"
-expect_ok "hand 7S 3H 4S AC 5H" "  1. --  3H  4S  AC  5H"
+expect_ok "hand 7C 3D 4C AH 5D" "  1= --  3D  4C  AH  5D"
+expect_ok "hand 5D AH 4C 3D 7C" "  1= 5D  AH  4C  3D  --"
+expect_ok "hand 7S 3H 4S AC 5H" "  1= --  3H  4S  AC  5H"
 
 expect_bad "return --table drawlet --table jacks-9-6" "--table is given twice"
 expect_bad "hand AS KH 10D 9C 2S --table=jacks-8-5 --table jacks-9-6" "--table is given twice"

@@ -21,7 +21,7 @@ constexpr int kClientWidth = 430, kClientHeight = 340;
 // The display, the program on it, and the few X tools the test drives them with.
 class Desktop {
  public:
-  bool Start(QString* why) {
+  bool Start(QString* why, const QString& screen = QStringLiteral("1600x900x24")) {
     QDir(home_.path()).mkpath(QStringLiteral("config"));
     QDir(home_.path()).mkpath(QStringLiteral("runtime"));
     QFile::setPermissions(home_.path() + QStringLiteral("/runtime"),
@@ -29,7 +29,7 @@ class Desktop {
     // Wide enough for the two windows side by side, as on a laptop's screen.
     server_.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
                                                       QStringLiteral("-screen"), QStringLiteral("0"),
-                                                      QStringLiteral("1600x900x24"), QStringLiteral("-nolisten"),
+                                                      screen, QStringLiteral("-nolisten"),
                                                       QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!server_.waitForStarted(10000)) return *why = QStringLiteral("Xvfb did not start"), false;
     QByteArray number;
@@ -100,6 +100,12 @@ class Desktop {
                                           QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
   }
   bool Key(const QString& keys) { return Ok(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
+  // Whether the program ended by itself within `ms`, and its exit status.
+  bool Ended(int ms, int* status) {
+    if (!program_.waitForFinished(ms)) return false;
+    *status = program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+    return true;
+  }
   QImage Screen() {
     const QString file = home_.path() + QStringLiteral("/screen.png");
     QFile::remove(file);
@@ -170,6 +176,64 @@ TEST(OddsRealWindow, CtrlOOpensItBesideTheTableAndItFollowsTheHand) {
   ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
   ASSERT_TRUE(Within(10000, [&] { return desk.Screen().copy(frame.united(beside)) != held; }));
   ASSERT_TRUE(settled().save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-2-drawn.png"), "PNG"));
+}
+
+// On a 1024 x 768 screen the two windows do not fit where the table first stands: the table
+// moves aside and both show whole, neither over the other.
+TEST(OddsRealWindow, On1024x768TheTableMovesAsideAndBothShowWhole) {
+  Desktop desk;
+  QString why;
+  ASSERT_TRUE(desk.Start(&why, QStringLiteral("1024x768x24"))) << why.toStdString();
+  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
+  ASSERT_FALSE(table.isEmpty()) << "no table window";
+  const QRect start = desk.Geometry(table);
+  ASSERT_TRUE(desk.Click(QPoint(start.left(), start.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
+  const QString odds = desk.Window(QStringLiteral("^Odds$"));
+  ASSERT_FALSE(odds.isEmpty());
+  QRect frame, beside;
+  // The table's move reaches the server before or after the Odds window shows.
+  ASSERT_TRUE(Within(10000, [&] {
+    frame = desk.Geometry(table);
+    beside = desk.Geometry(odds);
+    return !beside.intersects(frame);
+  })) << "the Odds window covers the table";
+  const QRect screen(0, 0, 1024, 768);
+  EXPECT_TRUE(screen.contains(frame));
+  EXPECT_TRUE(screen.contains(beside));
+  EXPECT_EQ(frame.size(), start.size());
+  const QPoint client(frame.left(), frame.bottom() + 1 - kClientHeight);
+  // Deal and hold the first two cards, then keep the whole screen.
+  ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
+  ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
+  ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
+  QImage last;
+  Within(60000, [&] {
+    const QImage now = desk.Screen();
+    const bool same = now == last;
+    last = now;
+    return same;
+  });
+  QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
+  ASSERT_TRUE(last.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-1024x768.png"), "PNG"));
+}
+
+// Exit does not wait for the Odds window's engine work, which has only begun when Ctrl+Q
+// follows Ctrl+O; in the sanitizer tree the exit status also carries the leak check's verdict.
+TEST(OddsRealWindow, CtrlQRightAfterCtrlOEndsTheProgramAtOnceWithStatusZero) {
+  Desktop desk;
+  QString why;
+  ASSERT_TRUE(desk.Start(&why)) << why.toStdString();
+  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
+  ASSERT_FALSE(table.isEmpty()) << "no table window";
+  const QRect frame = desk.Geometry(table);
+  ASSERT_TRUE(desk.Click(QPoint(frame.left(), frame.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
+  ASSERT_FALSE(desk.Window(QStringLiteral("^Odds$")).isEmpty());
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+q")));
+  int status = -1;
+  ASSERT_TRUE(desk.Ended(5000, &status)) << "still running 5 s after Ctrl+Q";
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
