@@ -11,7 +11,7 @@ check() {
     -DUNICODE -D_UNICODE -DDRAWLET_APP_ID='"io.github.qultor.Drawlet"' \
     -DDRAWLET_SHIPPED_FONT='"fonts/ipagp.ttf"' \
     -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" \
-    -I"$src/platform" -I"$src/ui" -I"$src/core" -I"$src/odds" -I"$src/assets" -I"$gen" "$1" ||
+    -I"$src/platform" -I"$src/session" -I"$src/strategy" -I"$src/coach" -I"$src/ui" -I"$src/core" -I"$src/odds" -I"$src/assets" -I"$gen" "$1" ||
     { echo "FAIL: ${1#"$src"/}"; return 1; }
 }
 export -f check
