@@ -23,6 +23,9 @@ namespace {
 
 using odds::Int128;
 constexpr double kPercentUnitsD = double(kDeals) * kValueScale / 100;
+constexpr std::int64_t kPercentUnits = kDeals * kValueScale / 100;
+// How far the full chart may fall short of best play: two thousandths of a percent.
+constexpr std::int64_t kFullLoss = kPercentUnits / 500;
 
 bool IsDraw(Kind k) {
   switch (k) {
@@ -134,6 +137,20 @@ class Search {
     order_.resize(p_);
     std::iota(order_.begin(), order_.end(), 0);
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return mean[a] > mean[b]; });
+    // A pattern never worth more than drawing five (present everywhere) never decides: it stays
+    // at the end, out of the search.
+    useless_.assign(p_, 1);
+    for (std::uint32_t c = 0; c < d.Classes(); ++c) {
+      std::int64_t five = 0;
+      for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
+        if (d.pattern[e] == d.drawFive) five = d.value[e];
+      }
+      for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
+        if (std::max(d.value[e], d.valueLow[e]) > five) useless_[d.pattern[e]] = 0;
+      }
+    }
+    useless_[d.drawFive] = 0;
+    std::stable_partition(order_.begin(), order_.end(), [&](int q) { return !useless_[q]; });
     pos_.resize(p_);
     Renumber();
     // The umbrellas over each pattern.
@@ -159,6 +176,42 @@ class Search {
   }
 
   int Lines() const { return LinesOf(order_, -1, 0); }
+
+  struct State {
+    std::vector<int> order;
+    std::vector<char> low;
+  };
+  State Save() const { return State{order_, low_}; }
+  void Restore(const State& st) {
+    for (int p = 0; p < p_; ++p) {
+      if (low_[p] == st.low[p]) continue;
+      for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
+    }
+    low_ = st.low;
+    order_ = st.order;
+    Renumber();
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) Rescan(c);
+  }
+
+  // What the chart loses against best play, in value units.
+  std::int64_t Loss() const {
+    std::int64_t loss = 0;
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss += (d_.best[c] - topValue_[c]) * d_.weight[c];
+    return loss;
+  }
+
+  // Drops the patterns that decide no deal, where that does not add a line.
+  void Prune() {
+    std::vector<char> decides(p_, 0);
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) decides[top_[c]] = 1;
+    for (int i = pos_[d_.drawFive] - 1; i >= 0; --i) {
+      const int q = order_[i];
+      if (decides[q]) continue;
+      const int lines = Lines();
+      Apply(q, p_ - 1);
+      if (Lines() > lines) Apply(q, i);
+    }
+  }
 
   void DebugLoss() const {
     std::map<std::pair<int, int>, std::pair<double, double>> loss;
@@ -190,13 +243,15 @@ class Search {
       bool moved = false;
       const std::vector<int> snapshot = order_;
       for (const int p : snapshot) {
+        if (useless_[p]) continue;
         const Move m = BestMove(p, maxLines, perLine);
         if (m.slot >= 0 && m.gain > 0) {
           Apply(p, m.slot);
           moved = true;
         }
       }
-      for (int p = 0; p < p_; ++p) moved = FlipTies(p, maxLines) || moved;
+      for (int p = 0; p < p_; ++p) moved = (!useless_[p] && pos_[p] <= pos_[d_.drawFive] && FlipTies(p, maxLines)) || moved;
+      moved = SplitLines(maxLines, perLine) || moved;
       if (!moved) break;
     }
   }
@@ -215,6 +270,7 @@ class Search {
       return static_cast<Int128>(loss) * best.saved < static_cast<Int128>(best.loss) * saved;
     };
     for (int p = 0; p < p_; ++p) {
+      if (useless_[p] || pos_[p] > pos_[d_.drawFive]) continue;
       const Move m = BestMove(p, lines - 1, 0);
       if (m.slot < 0) continue;
       const int saved = lines - m.lines;
@@ -411,6 +467,44 @@ class Search {
     return best;
   }
 
+  // Two steps that gain together where neither does alone: an end of a line goes, and the
+  // pattern beside it moves to its best place.
+  bool SplitLines(int maxLines, std::int64_t perLine) {
+    bool moved = false;
+    std::vector<std::vector<int>> groups;
+    {
+      Walk g(*this);
+      for (int i = 0; i <= pos_[d_.drawFive]; ++i) {
+        const int r = g.Add(order_[i]);
+        if (r == 0) continue;
+        if (r == 2) groups.emplace_back();
+        groups.back().push_back(order_[i]);
+      }
+    }
+    std::vector<char> in(p_, 0);
+    for (const auto& group : groups) {
+      if (group.size() < 2) continue;
+      for (int end = 0; end < 2; ++end) {
+        const int q = end == 0 ? group.front() : group.back();
+        const int p = end == 0 ? group[1] : group[group.size() - 2];
+        if (pos_[q] > pos_[d_.drawFive] || pos_[p] > pos_[d_.drawFive]) continue;
+        in[q] = 1;
+        const std::int64_t loss = DropLoss({q}, in);
+        in[q] = 0;
+        const int back = pos_[q];
+        Apply(q, p_ - 1);
+        const Move m = BestMove(p, maxLines, perLine);
+        if (m.slot >= 0 && m.gain - loss > 0) {
+          Apply(p, m.slot);
+          moved = true;
+          break;
+        }
+        Apply(q, back);
+      }
+    }
+    return moved;
+  }
+
   // Turns p's tie rule (higher cards first, or lower) when that gains and keeps within maxLines.
   bool FlipTies(int p, int maxLines) {
     std::int64_t gain = 0;
@@ -445,6 +539,7 @@ class Search {
   // Per class entry, the value of the hold the pattern's tie rule keeps, and of the other rule.
   std::vector<std::int64_t> value_, alt_;
   std::vector<char> low_;  // per pattern: the lower cards first
+  std::vector<char> useless_;
   std::vector<int> order_, pos_;
   std::vector<int> top_, second_;
   std::vector<std::int64_t> topValue_, secondValue_;
@@ -463,45 +558,57 @@ Chart ChartOf(const Search& s, const TableData& d, Length length) {
   return c;
 }
 
-// Value units of one percent of the stake, over all deals.
-constexpr std::int64_t kPercentUnits = kDeals * kValueScale / 100;
+
 
 }  // namespace
 
 ChartSet MakeCharts(const TableData& data, int /*threads*/) {
   Search s(data);
   s.Polish(std::numeric_limits<int>::max(), 0, 20);
-  if (std::getenv("DRAWLET_STRATEGY_DEBUG")) {
-    Chart c = ChartOf(s, data, Length::Full);
-    const ChartScore sc = ScoreChart(c, data);
-    std::fprintf(stderr, "unbounded: %zu lines, loss %.6f %%, misplayed %.4f %%\n", c.lines.size(), sc.LossPercent(), sc.MisplayedPercent());
-    for (std::size_t i = 0; i < c.lines.size(); ++i) std::fprintf(stderr, "  %2zu %-60s %8.4f %%\n", i + 1, c.lines[i].words.c_str(), 100.0 * sc.lines[i].deals / kDeals);
-    s.DebugLoss();
-  }
   // Each line must be worth `perLine`: moves may add a line that gains more, and lines that
   // gain less go.
   auto settle = [&](std::int64_t perLine) {
-    s.Polish(std::numeric_limits<int>::max(), perLine, 10);
-    while (s.ShortenOnce(perLine)) s.Polish(std::numeric_limits<int>::max(), perLine, 2);
+    s.Polish(std::numeric_limits<int>::max(), perLine, 4);
+    while (s.ShortenOnce(perLine)) s.Polish(std::numeric_limits<int>::max(), perLine, 1);
   };
-  // The full chart: a line stays when it is worth more than a ten-thousandth of a percent.
+  // The full chart: each line worth a ten-thousandth of a percent of the stake at least, then
+  // as short as rising that keeps it within kFullLoss of best play.
   std::int64_t perLine = kPercentUnits / 10000;
   settle(perLine);
+  Search::State full = s.Save();
+  const std::int64_t fullLimit = std::max(s.Loss(), kFullLoss);
+  for (int i = 0; i < 8; ++i) {
+    settle(perLine * 2);
+    if (s.Loss() > fullLimit) {
+      s.Restore(full);
+      break;
+    }
+    perLine *= 2;
+    full = s.Save();
+  }
+  s.Prune();
   ChartSet set;
   set.charts[2] = ChartOf(s, data, Length::Full);
-  // The shorter ones: lines must be worth more and more until they fit.
+  // The shorter ones, each from the one before, two ways: lines worth more and more until they
+  // fit; or the cheapest line at a time. The better one stays.
   for (const Length l : {Length::Standard, Length::Short}) {
     const int cap = l == Length::Standard ? kStandardLines : kShortLines;
+    const Search::State from = s.Save();
+    std::int64_t rising = perLine;
     while (s.Lines() > cap) {
-      perLine += perLine / 2;
-      settle(perLine);
+      rising *= 2;
+      settle(rising);
     }
-    s.Polish(cap, 0, 10);
+    s.Polish(cap, 0, 6);
+    const Search::State byRising = s.Save();
+    const std::int64_t lossRising = s.Loss();
+    s.Restore(from);
+    while (s.Lines() > cap && s.ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64)) s.Polish(s.Lines(), 0, 1);
+    s.Polish(cap, 0, 6);
+    if (s.Lines() > cap || s.Loss() > lossRising) s.Restore(byRising);
+    else perLine = rising;
+    s.Prune();
     set.charts[static_cast<int>(l)] = ChartOf(s, data, l);
-    if (std::getenv("DRAWLET_STRATEGY_DEBUG")) {
-      std::fprintf(stderr, "cap %d\n", cap);
-      s.DebugLoss();
-    }
   }
   for (int i = 0; i < 3; ++i) set.scores[i] = ScoreChart(set.charts[i], data);
   return set;
