@@ -185,7 +185,7 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
 
 // --- Scoring ---------------------------------------------------------------------------------
 
-ChartScore ScoreChart(const Chart& chart, const TableData& on) {
+std::vector<ClassPlay> PlayClasses(const Chart& chart, const TableData& on) {
   if (!(chart.rules == on.rules)) throw std::invalid_argument("strategy: the table's data has other pattern rules");
   // Each pattern's place in the chart (lines and their patterns in order), or none.
   constexpr int kNone = 1 << 30;
@@ -202,10 +202,7 @@ ChartScore ScoreChart(const Chart& chart, const TableData& on) {
       }
     }
   }
-  ChartScore s;
-  s.lines.resize(chart.lines.size());
-  std::vector<Int128> lineValue(chart.lines.size(), 0);
-  Int128 sum = 0, best = 0;
+  std::vector<ClassPlay> play(on.Classes());
   for (std::size_t c = 0; c < on.Classes(); ++c) {
     int top = kNone;
     std::int64_t value = 0;
@@ -216,16 +213,28 @@ ChartScore ScoreChart(const Chart& chart, const TableData& on) {
         value = low[on.pattern[e]] ? on.valueLow[e] : on.value[e];
       }
     }
-    const int w = on.weight[c];
     if (top == kNone) {
-      // A chart without "Draw five" holds nothing where no line is present.
       for (std::uint32_t e = on.begin[c]; e < on.begin[c + 1]; ++e) {
         if (on.pattern[e] == on.drawFive) value = on.value[e];
       }
-    } else {
-      const int l = lineOf[top];
-      s.lines[l].deals += w;
-      lineValue[l] += static_cast<Int128>(value) * w;
+    }
+    play[c] = ClassPlay{value, top == kNone ? -1 : lineOf[top]};
+  }
+  return play;
+}
+
+ChartScore ScoreChart(const Chart& chart, const TableData& on) {
+  const std::vector<ClassPlay> play = PlayClasses(chart, on);
+  ChartScore s;
+  s.lines.resize(chart.lines.size());
+  std::vector<Int128> lineValue(chart.lines.size(), 0);
+  Int128 sum = 0, best = 0;
+  for (std::size_t c = 0; c < on.Classes(); ++c) {
+    const int w = on.weight[c];
+    const auto [value, line] = play[c];
+    if (line >= 0) {
+      s.lines[line].deals += w;
+      lineValue[line] += static_cast<Int128>(value) * w;
     }
     sum += static_cast<Int128>(value) * w;
     best += static_cast<Int128>(on.best[c]) * w;

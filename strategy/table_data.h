@@ -32,4 +32,12 @@ class TableData {
   std::size_t Classes() const { return weight.size(); }
 };
 
+// The chart played on every class: the value (times kValueScale) of the hold it keeps, and the
+// line that decides (-1: none, the chart has no "Draw five" and holds nothing).
+struct ClassPlay {
+  std::int64_t value;
+  int line;
+};
+std::vector<ClassPlay> PlayClasses(const Chart& chart, const TableData& on);
+
 }  // namespace drawlet::strategy
