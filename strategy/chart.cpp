@@ -324,6 +324,8 @@ int LineOfHold(const Chart& chart, std::span<const CardCode, 5> hand, unsigned m
 
 namespace {
 
+bool IsDrawKind(Kind k) { return k >= Kind::ToRoyalFlush && k <= Kind::Suited; }
+
 std::string Count(int n) {
   static constexpr std::array<std::string_view, 6> kNumbers = {"No", "One", "Two", "Three", "Four", "Five"};
   return std::string(kNumbers[n]);
@@ -378,7 +380,9 @@ std::string PatternWords(const Pattern& p, const PatternRules& rules) {
 Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool lowerFirst) {
   Line line;
   line.lowerFirst = lowerFirst;
-  const std::string cardsFirst = lowerFirst ? "lower cards first" : "higher cards first";
+  const std::string cardsFirst =
+      std::string(IsDrawKind(patterns.front().kind) ? "fewer penalty cards first, then " : "") +
+      (lowerFirst ? "lower cards first" : "higher cards first");
   if (patterns.empty()) return line;
   const Pattern& a = patterns.front();
   const Pattern& z = patterns.back();
@@ -477,6 +481,8 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
         line.ties = std::string(a.high > z.high ? "more" : "fewer") + " high cards first, then " + cardsFirst;
       } else if (a.kind == Kind::HighCards) {
         line.ties = "in that order, then " + cardsFirst;
+      } else if (a.kind == Kind::ToRoyalFlush && a.cards == 4) {
+        line.ties = "";  // one hand holds one at most
       } else if (a.cards == 4) {
         line.ties = std::string(a.straights > z.straights ? "open" : "inside") + " first, then " + cardsFirst;
       } else {

@@ -9,9 +9,6 @@
 //    make one line), and a move may be bound to a number of lines;
 //  - a shorter chart drops the line, or makes the move, that loses least per line saved.
 #include <algorithm>
-#include <map>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <numeric>
 
@@ -22,7 +19,6 @@ namespace drawlet::strategy {
 namespace {
 
 using odds::Int128;
-constexpr double kPercentUnitsD = double(kDeals) * kValueScale / 100;
 constexpr std::int64_t kPercentUnits = kDeals * kValueScale / 100;
 // How far the full chart may fall short of best play: two thousandths of a percent.
 constexpr std::int64_t kFullLoss = kPercentUnits / 500;
@@ -158,6 +154,7 @@ class Search {
     passed_.assign(p_, 0);
     for (int q = 0; q < p_; ++q) {
       const Pattern& f = fields_[q];
+      if (f.kind == Kind::Suited && f.cards == 2) suitedTwo_.push_back(q);
       auto add = [&](Kind k) {
         const int u = d.denseOf[Pattern{k, f.cards, 0, f.high}.Code()];
         if (u >= 0) covers_[q].push_back(u);
@@ -168,10 +165,10 @@ class Search {
         add(Kind::Suited);
       }
     }
-    top_.resize(d.Classes());
-    second_.resize(d.Classes());
-    topValue_.resize(d.Classes());
-    secondValue_.resize(d.Classes());
+    cls_.resize(d.Classes());
+    for (std::uint32_t c = 0; c < d.Classes(); ++c) cls_[c].weight = d.weight[c];
+    listValue_.resize(listEntry_.size());
+    for (std::size_t l = 0; l < listEntry_.size(); ++l) listValue_[l] = value_[listEntry_[l]];
     for (std::uint32_t c = 0; c < d.Classes(); ++c) Rescan(c);
   }
 
@@ -185,7 +182,10 @@ class Search {
   void Restore(const State& st) {
     for (int p = 0; p < p_; ++p) {
       if (low_[p] == st.low[p]) continue;
-      for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
+      for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+        std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
+        listValue_[l] = value_[listEntry_[l]];
+      }
     }
     low_ = st.low;
     order_ = st.order;
@@ -196,43 +196,20 @@ class Search {
   // What the chart loses against best play, in value units.
   std::int64_t Loss() const {
     std::int64_t loss = 0;
-    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss += (d_.best[c] - topValue_[c]) * d_.weight[c];
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss += (d_.best[c] - cls_[c].topValue) * d_.weight[c];
     return loss;
   }
 
   // Drops the patterns that decide no deal, where that does not add a line.
   void Prune() {
     std::vector<char> decides(p_, 0);
-    for (std::uint32_t c = 0; c < d_.Classes(); ++c) decides[top_[c]] = 1;
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) decides[cls_[c].top] = 1;
     for (int i = pos_[d_.drawFive] - 1; i >= 0; --i) {
       const int q = order_[i];
       if (decides[q]) continue;
       const int lines = Lines();
       Apply(q, p_ - 1);
       if (Lines() > lines) Apply(q, i);
-    }
-  }
-
-  void DebugLoss() const {
-    std::map<std::pair<int, int>, std::pair<double, double>> loss;
-    for (std::uint32_t c = 0; c < d_.Classes(); ++c) {
-      if (topValue_[c] >= d_.best[c]) continue;
-      int b = -1;
-      std::int64_t bv = -1;
-      for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
-        const std::int64_t v = std::max(value_[e], alt_[e]);
-        if (v > bv) { bv = v; b = d_.pattern[e]; }
-      }
-      auto& x = loss[{top_[c], bv == d_.best[c] ? b : -1}];
-      x.first += double(d_.best[c] - topValue_[c]) * d_.weight[c] / kPercentUnitsD;
-      x.second += d_.weight[c] * 100.0 / kDeals;
-    }
-    std::vector<std::pair<double, std::pair<int, int>>> v;
-    for (auto& [k, x] : loss) v.push_back({x.first, k});
-    std::sort(v.rbegin(), v.rend());
-    for (std::size_t i = 0; i < v.size() && i < 30; ++i) {
-      auto w = [&](int q) { return q < 0 ? std::string("(unnamed)") : PatternWords(fields_[q], d_.rules); };
-      std::fprintf(stderr, "  loss %.6f %%  deals %.4f %%: %s  instead of  %s\n", v[i].first, loss.at(v[i].second).second, w(v[i].second.first).c_str(), w(v[i].second.second).c_str());
     }
   }
 
@@ -251,7 +228,7 @@ class Search {
         }
       }
       for (int p = 0; p < p_; ++p) moved = (!useless_[p] && pos_[p] <= pos_[d_.drawFive] && FlipTies(p, maxLines)) || moved;
-      moved = SplitLines(maxLines, perLine) || moved;
+      if (perLine == 0) moved = SplitLines(maxLines, perLine) || moved;
       if (!moved) break;
     }
   }
@@ -329,6 +306,10 @@ class Search {
       for (const int u : s_.covers_[q]) {
         if (s_.passed_[u] == stamp_) return 0;
       }
+      if (q == s_.d_.drawFive && !s_.suitedTwo_.empty() &&
+          std::all_of(s_.suitedTwo_.begin(), s_.suitedTwo_.end(), [&](int u) { return s_.passed_[u] == stamp_; })) {
+        return 0;  // every deal has two suited cards: the line above already holds something
+      }
       s_.passed_[q] = stamp_;
       return g_.Add(q) ? 2 : 1;
     }
@@ -365,10 +346,10 @@ class Search {
         sv = value_[e];
       }
     }
-    top_[c] = t;
-    second_[c] = s;
-    topValue_[c] = tv;
-    secondValue_[c] = sv;
+    cls_[c].top = static_cast<std::int16_t>(t);
+    cls_[c].second = static_cast<std::int16_t>(s);
+    cls_[c].topValue = tv;
+    cls_[c].secondValue = sv;
   }
 
   // Lines of the order with p (if >= 0) taken out and put at `slot` of what is left, down to
@@ -406,7 +387,7 @@ class Search {
     for (const int q : group) {
       for (std::uint32_t l = listBegin_[q]; l < listBegin_[q + 1]; ++l) {
         const std::uint32_t c = listClass_[l];
-        if (top_[c] != q) continue;
+        if (cls_[c].top != q) continue;
         int t = -1;
         std::int64_t tv = 0;
         for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
@@ -417,7 +398,7 @@ class Search {
             tv = value_[e];
           }
         }
-        loss += (topValue_[c] - tv) * d_.weight[c];
+        loss += (cls_[c].topValue - tv) * d_.weight[c];
       }
     }
     return loss;
@@ -429,14 +410,14 @@ class Search {
     diff_.assign(n + 1, 0);
     std::int64_t base = 0;
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
-      const std::uint32_t c = listClass_[l];
-      const std::int64_t w = d_.weight[c];
-      const int other = top_[c] == p ? second_[c] : top_[c];
-      const std::int64_t ov = top_[c] == p ? secondValue_[c] : topValue_[c];
+      const ClassState& cs = cls_[listClass_[l]];
+      const std::int64_t w = cs.weight;
+      const int other = cs.top == p ? cs.second : cs.top;
+      const std::int64_t ov = cs.top == p ? cs.secondValue : cs.topValue;
       if (other < 0) continue;  // p alone: the same everywhere
       base += w * ov;
       const int at = pos_[other] - (pos_[other] > pos_[p]);
-      const std::int64_t delta = w * (value_[listEntry_[l]] - ov);
+      const std::int64_t delta = w * (listValue_[l] - ov);
       diff_[0] += delta;
       diff_[at + 1] -= delta;
     }
@@ -510,7 +491,7 @@ class Search {
     std::int64_t gain = 0;
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
       const std::uint32_t c = listClass_[l];
-      if (top_[c] == p) gain += (alt_[listEntry_[l]] - value_[listEntry_[l]]) * d_.weight[c];
+      if (cls_[c].top == p) gain += (alt_[listEntry_[l]] - value_[listEntry_[l]]) * d_.weight[c];
     }
     if (gain <= 0) return false;
     low_[p] = !low_[p];
@@ -520,6 +501,7 @@ class Search {
     }
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
       std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
+      listValue_[l] = value_[listEntry_[l]];
       Rescan(listClass_[l]);
     }
     return true;
@@ -541,10 +523,17 @@ class Search {
   std::vector<char> low_;  // per pattern: the lower cards first
   std::vector<char> useless_;
   std::vector<int> order_, pos_;
-  std::vector<int> top_, second_;
-  std::vector<std::int64_t> topValue_, secondValue_;
+  // Per class, its two highest patterns in the order, with their values.
+  struct ClassState {
+    std::int64_t topValue = 0, secondValue = 0;
+    std::int16_t top = -1, second = -1;
+    std::int32_t weight = 0;
+  };
+  std::vector<ClassState> cls_;
+  std::vector<std::int64_t> listValue_;  // value_ of each list entry, in list order
   std::vector<std::int64_t> diff_;
   std::vector<std::vector<int>> covers_;
+  std::vector<int> suitedTwo_;  // "Any two suited cards", by high cards
   mutable std::vector<unsigned> passed_;
   mutable unsigned stamp_ = 0;
 };
@@ -577,15 +566,19 @@ ChartSet MakeCharts(const TableData& data, int /*threads*/) {
   settle(perLine);
   Search::State full = s.Save();
   const std::int64_t fullLimit = std::max(s.Loss(), kFullLoss);
-  for (int i = 0; i < 8; ++i) {
-    settle(perLine * 2);
-    if (s.Loss() > fullLimit) {
-      s.Restore(full);
-      break;
+  int fullLines = s.Lines();
+  std::int64_t fullPerLine = perLine;
+  for (int i = 0; i < 12 && s.Loss() <= 4 * fullLimit; ++i) {
+    perLine += perLine / 2;
+    settle(perLine);
+    if (s.Loss() <= fullLimit && s.Lines() < fullLines) {
+      full = s.Save();
+      fullLines = s.Lines();
+      fullPerLine = perLine;
     }
-    perLine *= 2;
-    full = s.Save();
   }
+  s.Restore(full);
+  perLine = fullPerLine;
   s.Prune();
   ChartSet set;
   set.charts[2] = ChartOf(s, data, Length::Full);

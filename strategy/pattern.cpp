@@ -112,10 +112,37 @@ Pattern PatternOf(std::span<const CardCode, 5> hand, unsigned mask, const Patter
   return PatternOfIndices(cards, mask, rules);
 }
 
+// Penalty cards of a draw: the cards thrown away that one of its straights would use, and for a
+// suited draw the cards of its suit thrown away.
+int PenaltyCards(const int* cards, unsigned mask) {
+  unsigned ranks = 0;
+  int suit = -1;
+  bool suited = true;
+  for (int i = 0; i < 5; ++i) {
+    if (!(mask >> i & 1u)) continue;
+    ranks |= 1u << (cards[i] % 13);
+    suited = suited && (suit < 0 || cards[i] / 13 == suit);
+    suit = cards[i] / 13;
+  }
+  unsigned fits = 0;  // ranks that some straight through the kept ranks has
+  for (const unsigned s : kStraights) {
+    if ((ranks & ~s) == 0) fits |= s;
+  }
+  fits &= ~ranks;
+  int n = 0;
+  for (int i = 0; i < 5; ++i) {
+    if (mask >> i & 1u) continue;
+    n += (fits >> (cards[i] % 13) & 1u) || (suited && cards[i] / 13 == suit);
+  }
+  return n;
+}
+
 int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, 3>& out) {
   const Pattern p = PatternOfIndices(cards, mask, rules);
   if (p.kind == Kind::None) return 0;
-  out[0] = Match{p, 0};
+  const bool draw = p.kind >= Kind::ToRoyalFlush && p.kind <= Kind::SingleCard;
+  const auto fewer = draw ? static_cast<std::uint32_t>(7 - PenaltyCards(cards, mask)) : 0u;
+  out[0] = Match{p, fewer};
   int rank = -1;
   switch (p.kind) {
     case Kind::ToRoyalFlush: rank = 2; break;
@@ -123,7 +150,7 @@ int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules,
     case Kind::ToFlush: rank = 0; break;
     default: return 1;
   }
-  const auto first = static_cast<std::uint32_t>((rank * 16 + p.straights) * 8 + p.high);
+  const auto first = static_cast<std::uint32_t>(((rank * 16 + p.straights) * 8 + p.high) * 8) + fewer;
   out[1] = Match{Make(Kind::Suited, p.cards, 0, p.high), first};
   if (rank == 0) return 2;
   out[2] = Match{Make(Kind::AnyStraightFlush, p.cards, 0, p.high), first};

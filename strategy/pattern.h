@@ -70,8 +70,10 @@ Pattern PatternOfIndices(const int* cards, unsigned mask, const PatternRules& ru
 
 // The patterns a hold belongs to: its own, and for 2 to 4 suited cards also Kind::Suited (and
 // Kind::AnyStraightFlush for royal and straight flush draws). With each, what goes first between
-// two holds of that pattern in one hand, before their ranks: larger first (for those two, royal
-// draws, then straight flush draws with more straights, then more high cards; 0 elsewhere).
+// two holds of that pattern in one hand, before their ranks: larger first. For draws, fewer
+// penalty cards (cards thrown away that one of the draw's straights would use, or of a suited
+// draw's suit); for the two umbrellas, royal draws, then straight flush draws with more
+// straights, then more high cards, then fewer penalty cards; 0 for made hands.
 struct Match {
   Pattern pattern;
   std::uint32_t first = 0;

@@ -38,7 +38,8 @@ struct Chart {
   odds::PayTable table;  // the table it was made for
   PatternRules rules;    // what its patterns tell apart (from that table)
   Length length = Length::Full;
-  std::vector<Line> lines;  // highest first; the last one is "Draw five"
+  std::vector<Line> lines;  // highest first; the last one is present in every deal ("Draw five",
+                            // or "Any two suited cards")
 };
 
 // What one line does over all deals.
