@@ -146,6 +146,10 @@ class Search {
       }
     }
     useless_[d.drawFive] = 0;
+    hasAlt_.assign(p_, 0);
+    for (std::size_t e = 0; e < d.pattern.size(); ++e) {
+      if (d.value[e] != d.valueLow[e]) hasAlt_[d.pattern[e]] = 1;
+    }
     std::stable_partition(order_.begin(), order_.end(), [&](int q) { return !useless_[q]; });
     pos_.resize(p_);
     Renumber();
@@ -246,8 +250,14 @@ class Search {
     auto better = [&](std::int64_t loss, int saved) {
       return static_cast<Int128>(loss) * best.saved < static_cast<Int128>(best.loss) * saved;
     };
+    std::vector<char> out(p_, 0);
     for (int p = 0; p < p_; ++p) {
       if (useless_[p] || pos_[p] > pos_[d_.drawFive]) continue;
+      // Only a pattern whose going shortens the chart can shorten it by moving.
+      out[p] = 1;
+      const bool alone = LinesWithout(out) < lines;
+      out[p] = 0;
+      if (!alone) continue;
       const Move m = BestMove(p, lines - 1, 0);
       if (m.slot < 0) continue;
       const int saved = lines - m.lines;
@@ -488,6 +498,7 @@ class Search {
 
   // Turns p's tie rule (higher cards first, or lower) when that gains and keeps within maxLines.
   bool FlipTies(int p, int maxLines) {
+    if (!hasAlt_[p]) return false;
     std::int64_t gain = 0;
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
       const std::uint32_t c = listClass_[l];
@@ -522,6 +533,7 @@ class Search {
   std::vector<std::int64_t> value_, alt_;
   std::vector<char> low_;  // per pattern: the lower cards first
   std::vector<char> useless_;
+  std::vector<char> hasAlt_;  // the two tie rules keep holds of different values somewhere
   std::vector<int> order_, pos_;
   // Per class, its two highest patterns in the order, with their values.
   struct ClassState {
