@@ -109,6 +109,10 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
   auto work = [&](int p) {
     const std::size_t from = n * p / parts, to = n * (p + 1) / parts;
     Part& out = part[p];
+    // Where each pattern code sits among this class's, valid when its stamp is the class's.
+    std::vector<std::uint32_t> stampOf(kPatternCodes, 0);
+    std::vector<std::uint8_t> slotOf(kPatternCodes, 0);
+    std::uint32_t stamp = 0;
     out.count.reserve(to - from);
     out.code.reserve((to - from) * 20);
     out.value.reserve((to - from) * 20);
@@ -122,21 +126,25 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
       data->best[c] = ScaledValue(holds[0]);
       std::array<Candidate, 96> kept, keptLow;
       int found = 0;
+      ++stamp;
       for (const auto& h : holds) {
         std::array<Match, 3> matches;
         const int nm = MatchesOfIndices(cards, h.mask, rules, matches);
+        if (nm == 0) continue;
+        const std::uint32_t higher = HigherCardsKeyOfIndices(cards, h.mask);
+        const std::int64_t value = ScaledValue(h);
         for (int m = 0; m < nm; ++m) {
-        const Candidate cand{matches[m].pattern.Code(), matches[m].first, HigherCardsKeyOfIndices(cards, h.mask),
-                             ScaledValue(h), h.mask};
-        int i = 0;
-        while (i < found && kept[i].code != cand.code) ++i;
-        if (i == found) {
-          kept[found] = cand;
-          keptLow[found++] = cand;
-        } else {
-          if (KeptBefore(cand, kept[i], false)) kept[i] = cand;
-          if (KeptBefore(cand, keptLow[i], true)) keptLow[i] = cand;
-        }
+          const Candidate cand{matches[m].pattern.Code(), matches[m].first, higher, value, h.mask};
+          if (stampOf[cand.code] != stamp) {
+            stampOf[cand.code] = stamp;
+            slotOf[cand.code] = static_cast<std::uint8_t>(found);
+            kept[found] = cand;
+            keptLow[found++] = cand;
+          } else {
+            const int i = slotOf[cand.code];
+            if (KeptBefore(cand, kept[i], false)) kept[i] = cand;
+            if (KeptBefore(cand, keptLow[i], true)) keptLow[i] = cand;
+          }
         }
       }
       out.count.push_back(static_cast<std::uint32_t>(found));
@@ -318,6 +326,22 @@ int LineOfHold(const Chart& chart, std::span<const CardCode, 5> hand, unsigned m
     if (place && (line < 0 || place->first < line)) line = place->first;
   }
   return line;
+}
+
+Verdict Judge(const Chart& chart, std::span<const CardCode, 5> hand, unsigned heldMask, const odds::PayTable& on,
+              const odds::Tables* tables) {
+  Verdict v;
+  v.heldLine = LineOfHold(chart, hand, heldMask);
+  v.chart = Decide(chart, hand, on, tables);
+  const auto holds = odds::AnalyseHand(hand, on, tables);
+  const odds::HoldValue* held = nullptr;
+  const odds::HoldValue* kept = nullptr;
+  for (const auto& h : holds) {
+    if (h.mask == heldMask) held = &h;
+    if (h.mask == v.chart.mask) kept = &h;
+  }
+  if (held && kept && !odds::SameValue(*held, *kept)) v.cost = kept->Value() - held->Value();
+  return v;
 }
 
 // --- Words -------------------------------------------------------------------------------

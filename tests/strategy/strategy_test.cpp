@@ -279,6 +279,24 @@ TEST(Charts, FullChartsMeetTheirGoals) {
   }
 }
 
+TEST(Charts, JudgeAHoldInTheChartsWords) {
+  const Made& m = ChartsOf("drawlet");
+  const Chart& chart = m.set.Get(Length::Standard);
+  // A pair held where four to a flush stands higher; the chart's own hold costs nothing; a pair
+  // and a kicker is no line of any chart.
+  const auto hand = Hand("9C 9D 2D 5D KD");
+  const Verdict pair = Judge(chart, hand, 0b00011, m.table);
+  ASSERT_GE(pair.heldLine, 0);
+  EXPECT_EQ(chart.lines[pair.heldLine].words, "Pair");
+  EXPECT_LT(pair.chart.line, pair.heldLine);
+  EXPECT_EQ(pair.chart.mask, 0b11110u);
+  EXPECT_GT(pair.cost, 5.0);
+  const Verdict flush = Judge(chart, hand, 0b11110, m.table);
+  EXPECT_EQ(flush.heldLine, flush.chart.line);
+  EXPECT_EQ(flush.cost, 0.0);
+  EXPECT_EQ(Judge(chart, hand, 0b00111, m.table).heldLine, -1);
+}
+
 TEST(Charts, JacksHabitsCostOnOurTable) {
   const Made& jacks = ChartsOf("jacks-9-6");
   const PayTable ours = *odds::Preset("drawlet");
