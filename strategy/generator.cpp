@@ -9,6 +9,8 @@
 //    make one line), and a move may be bound to a number of lines;
 //  - a shorter chart drops the line, or makes the move, that loses least per line saved.
 #include <algorithm>
+#include <memory>
+#include <thread>
 #include <limits>
 #include <numeric>
 
@@ -563,57 +565,69 @@ Chart ChartOf(const Search& s, const TableData& d, Length length) {
 
 }  // namespace
 
-ChartSet MakeCharts(const TableData& data, int /*threads*/) {
-  Search s(data);
-  s.Polish(std::numeric_limits<int>::max(), 0, 20);
+ChartSet MakeCharts(const TableData& data, int threads) {
+  const bool twoThreads = threads != 1 && (threads > 1 || std::thread::hardware_concurrency() > 1);
+  auto s = std::make_unique<Search>(data);
+  s->Polish(std::numeric_limits<int>::max(), 0, 20);
   // Each line must be worth `perLine`: moves may add a line that gains more, and lines that
   // gain less go.
-  auto settle = [&](std::int64_t perLine) {
-    s.Polish(std::numeric_limits<int>::max(), perLine, 4);
-    while (s.ShortenOnce(perLine)) s.Polish(std::numeric_limits<int>::max(), perLine, 1);
+  auto settle = [](Search& search, std::int64_t perLine) {
+    search.Polish(std::numeric_limits<int>::max(), perLine, 4);
+    while (search.ShortenOnce(perLine)) search.Polish(std::numeric_limits<int>::max(), perLine, 1);
   };
   // The full chart: each line worth a ten-thousandth of a percent of the stake at least, then
   // as short as rising that keeps it within kFullLoss of best play.
   std::int64_t perLine = kPercentUnits / 10000;
-  settle(perLine);
-  Search::State full = s.Save();
-  const std::int64_t fullLimit = std::max(s.Loss(), kFullLoss);
-  int fullLines = s.Lines();
+  settle(*s, perLine);
+  Search::State full = s->Save();
+  const std::int64_t fullLimit = std::max(s->Loss(), kFullLoss);
+  int fullLines = s->Lines();
   std::int64_t fullPerLine = perLine;
-  for (int i = 0; i < 12 && s.Loss() <= 4 * fullLimit; ++i) {
+  for (int i = 0; i < 12 && s->Loss() <= 4 * fullLimit; ++i) {
     perLine += perLine / 2;
-    settle(perLine);
-    if (s.Loss() <= fullLimit && s.Lines() < fullLines) {
-      full = s.Save();
-      fullLines = s.Lines();
+    settle(*s, perLine);
+    if (s->Loss() <= fullLimit && s->Lines() < fullLines) {
+      full = s->Save();
+      fullLines = s->Lines();
       fullPerLine = perLine;
     }
   }
-  s.Restore(full);
+  s->Restore(full);
   perLine = fullPerLine;
-  s.Prune();
+  s->Prune();
   ChartSet set;
-  set.charts[2] = ChartOf(s, data, Length::Full);
-  // The shorter ones, each from the one before, two ways: lines worth more and more until they
-  // fit; or the cheapest line at a time. The better one stays.
+  set.charts[2] = ChartOf(*s, data, Length::Full);
+  // The shorter ones, each from the one before, two ways at once: lines worth more and more
+  // until they fit; or the cheapest line at a time, on a copy. The better one stays.
   for (const Length l : {Length::Standard, Length::Short}) {
     const int cap = l == Length::Standard ? kStandardLines : kShortLines;
-    const Search::State from = s.Save();
+    auto greedy = std::make_unique<Search>(*s);
     std::int64_t rising = perLine;
-    while (s.Lines() > cap) {
-      rising *= 2;
-      settle(rising);
+    auto risingWay = [&] {
+      while (s->Lines() > cap) {
+        rising *= 2;
+        settle(*s, rising);
+      }
+      s->Polish(cap, 0, 6);
+    };
+    auto greedyWay = [&] {
+      while (greedy->Lines() > cap && greedy->ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64)) {
+        greedy->Polish(greedy->Lines(), 0, 1);
+      }
+      greedy->Polish(cap, 0, 6);
+    };
+    if (twoThreads) {
+      std::thread other(greedyWay);
+      risingWay();
+      other.join();
+    } else {
+      risingWay();
+      greedyWay();
     }
-    s.Polish(cap, 0, 6);
-    const Search::State byRising = s.Save();
-    const std::int64_t lossRising = s.Loss();
-    s.Restore(from);
-    while (s.Lines() > cap && s.ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64)) s.Polish(s.Lines(), 0, 1);
-    s.Polish(cap, 0, 6);
-    if (s.Lines() > cap || s.Loss() > lossRising) s.Restore(byRising);
+    if (greedy->Lines() <= cap && greedy->Loss() <= s->Loss()) s = std::move(greedy);
     else perLine = rising;
-    s.Prune();
-    set.charts[static_cast<int>(l)] = ChartOf(s, data, l);
+    s->Prune();
+    set.charts[static_cast<int>(l)] = ChartOf(*s, data, l);
   }
   for (int i = 0; i < 3; ++i) set.scores[i] = ScoreChart(set.charts[i], data);
   return set;
