@@ -116,6 +116,17 @@ class Search {
     listEntry_.resize(d.pattern.size());
     value_ = d.value;
     alt_ = d.valueLow;
+    best_ = d.best;
+    // The search adds values over all deals in 64 bits: on tables of very large payouts it
+    // works on values shifted down (its moves compare a little less finely; the scores of the
+    // charts it makes stay exact).
+    const std::int64_t most = *std::max_element(best_.begin(), best_.end());
+    while ((most >> shift_) > (std::int64_t{1} << 61) / kDeals) ++shift_;
+    if (shift_ > 0) {
+      for (auto& v : value_) v >>= shift_;
+      for (auto& v : alt_) v >>= shift_;
+      for (auto& v : best_) v >>= shift_;
+    }
     low_.assign(p_, 0);
     std::vector<std::uint32_t> fill(count.begin(), count.end() - 1);
     std::vector<Int128> sum(p_, 0);
@@ -125,7 +136,7 @@ class Search {
         const int q = d.pattern[e];
         listClass_[fill[q]] = c;
         listEntry_[fill[q]++] = e;
-        sum[q] += static_cast<Int128>(d.value[e]) * d.weight[c];
+        sum[q] += static_cast<Int128>(value_[e]) * d.weight[c];
         weight[q] += d.weight[c];
       }
     }
@@ -141,16 +152,16 @@ class Search {
     for (std::uint32_t c = 0; c < d.Classes(); ++c) {
       std::int64_t five = 0;
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
-        if (d.pattern[e] == d.drawFive) five = d.value[e];
+        if (d.pattern[e] == d.drawFive) five = value_[e];
       }
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
-        if (std::max(d.value[e], d.valueLow[e]) > five) useless_[d.pattern[e]] = 0;
+        if (std::max(value_[e], alt_[e]) > five) useless_[d.pattern[e]] = 0;
       }
     }
     useless_[d.drawFive] = 0;
     hasAlt_.assign(p_, 0);
     for (std::size_t e = 0; e < d.pattern.size(); ++e) {
-      if (d.value[e] != d.valueLow[e]) hasAlt_[d.pattern[e]] = 1;
+      if (value_[e] != alt_[e]) hasAlt_[d.pattern[e]] = 1;
     }
     std::stable_partition(order_.begin(), order_.end(), [&](int q) { return !useless_[q]; });
     pos_.resize(p_);
@@ -179,6 +190,8 @@ class Search {
   }
 
   int Lines() const { return LinesOf(order_, -1, 0); }
+  // An amount of value units of the table in the search's own.
+  std::int64_t Units(std::int64_t amount) const { return amount >> shift_; }
 
   struct State {
     std::vector<int> order;
@@ -202,7 +215,7 @@ class Search {
   // What the chart loses against best play, in value units.
   std::int64_t Loss() const {
     std::int64_t loss = 0;
-    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss += (d_.best[c] - cls_[c].topValue) * d_.weight[c];
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss += (best_[c] - cls_[c].topValue) * d_.weight[c];
     return loss;
   }
 
@@ -535,6 +548,8 @@ class Search {
   std::vector<std::int64_t> value_, alt_;
   std::vector<char> low_;  // per pattern: the lower cards first
   std::vector<char> useless_;
+  std::vector<std::int64_t> best_;  // per class, the best hold's value
+  int shift_ = 0;                   // values are the table's shifted down by this many bits
   std::vector<char> hasAlt_;  // the two tie rules keep holds of different values somewhere
   std::vector<int> order_, pos_;
   // Per class, its two highest patterns in the order, with their values.
@@ -577,10 +592,10 @@ ChartSet MakeCharts(const TableData& data, int threads) {
   };
   // The full chart: each line worth a ten-thousandth of a percent of the stake at least, then
   // as short as rising that keeps it within kFullLoss of best play.
-  std::int64_t perLine = kPercentUnits / 10000;
+  std::int64_t perLine = std::max<std::int64_t>(1, s->Units(kPercentUnits / 10000));
   settle(*s, perLine);
   Search::State full = s->Save();
-  const std::int64_t fullLimit = std::max(s->Loss(), kFullLoss);
+  const std::int64_t fullLimit = std::max(s->Loss(), s->Units(kFullLoss));
   int fullLines = s->Lines();
   std::int64_t fullPerLine = perLine;
   for (int i = 0; i < 12 && s->Loss() <= 4 * fullLimit; ++i) {
@@ -604,7 +619,7 @@ ChartSet MakeCharts(const TableData& data, int threads) {
     auto greedy = std::make_unique<Search>(*s);
     std::int64_t rising = perLine;
     auto risingWay = [&] {
-      while (s->Lines() > cap) {
+      while (s->Lines() > cap && rising < std::numeric_limits<std::int64_t>::max() / 1024) {
         rising *= 2;
         settle(*s, rising);
       }
@@ -630,6 +645,17 @@ ChartSet MakeCharts(const TableData& data, int threads) {
     set.charts[static_cast<int>(l)] = ChartOf(*s, data, l);
   }
   for (int i = 0; i < 3; ++i) set.scores[i] = ScoreChart(set.charts[i], data);
+  // A shorter chart that loses no more than a longer one stands for it too.
+  for (int i = 1; i >= 0; --i) {
+    const ChartScore& shorter = set.scores[i];
+    const ChartScore& longer = set.scores[i + 1];
+    if (shorter.numerator * longer.denominator >= longer.numerator * shorter.denominator) {
+      const Length l = set.charts[i + 1].length;
+      set.charts[i + 1] = set.charts[i];
+      set.charts[i + 1].length = l;
+      set.scores[i + 1] = set.scores[i];
+    }
+  }
   return set;
 }
 

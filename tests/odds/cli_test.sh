@@ -93,7 +93,7 @@ grep -n "chart, [0-9]* lines" <<<"$out" | grep -q "short chart.*" || fail "'stra
 grep -qF "   1. Royal flush, straight flush, four of a kind or full house (hold all five)" <<<"$out" ||
   fail "'strategy' does not start with the made hands"
 grep -qE "credits per 1,000 rounds at stake 1" <<<"$out" || fail "'strategy' gives no loss in credits"
-grep -qE "Draw five \(hold nothing\)" <<<"$out" || fail "'strategy' has no last line"
+[ "$(grep -cE '^line +hold +value +decides$' <<<"$out")" -eq 3 ] || fail "'strategy' does not head three charts"
 # The chart's hold of each deal, with its line; the full chart unless --length says otherwise.
 out=$(printf "AS KS QS JS 2D\n9C 9D 9H 9S 4C\n" | $tool strategy - --length short 2>&1) || fail "'strategy - --length short' exited $?"
 grep -qE '^AS KS QS JS 2D \| AS KS QS JS \| 5475/47 \| line [0-9]+$' <<<"$out" || fail "'strategy -' keeps: $out"
