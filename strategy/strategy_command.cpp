@@ -193,6 +193,7 @@ int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& 
   }
   std::vector<Deal> deals;
   if (batch && !ReadDeals(in, deals, error)) return Bad(err, error);
+  if (batch && deals.empty()) return 0;
 
   const odds::Tables& tables = odds::SharedTables();
   const ChartSet set = MakeCharts(*table, tables);
