@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "deal_classes.h"
+#include "deal_class_list.h"
 #include "odds.h"
 #include "strategy.h"
 #include "strategy_command.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "deal_classes.h"
+#include "deal_class_list.h"
 #include "table_data.h"
 
 namespace drawlet::strategy {

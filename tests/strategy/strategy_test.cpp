@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "deal_classes.h"
+#include "deal_class_list.h"
 #include "odds.h"
 #include "strategy.h"
 #include "table_data.h"

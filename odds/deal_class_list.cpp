@@ -1,4 +1,4 @@
-#include "deal_classes.h"
+#include "deal_class_list.h"
 
 #include <array>
 #include <thread>
