@@ -29,6 +29,9 @@ int Bad(std::ostream& err, const std::string& why) {
   return 2;
 }
 
+// Text from outside as a message quotes it: control characters escaped, a long one cut.
+std::string Quoted(std::string_view text) { return "'" + odds::ArgumentText(text) + "'"; }
+
 std::string Format(const char* fmt, auto... args) {
   char buf[256];
   std::snprintf(buf, sizeof buf, fmt, args...);
@@ -67,7 +70,7 @@ bool ReadDeals(std::istream& in, std::vector<Deal>& deals, std::string& error) {
     for (int i = 0; i < 5; ++i) {
       const auto card = odds::ParseCard(d.words[i]);
       if (!card) {
-        error = where + "unknown card '" + d.words[i] + "' (write cards like AS, KH, 10D, 2C)";
+        error = where + "unknown card " + Quoted(d.words[i]) + " (write cards like AS, KH, 10D, 2C)";
         return false;
       }
       for (int j = 0; j < i; ++j) {
@@ -145,50 +148,49 @@ int RunHandBatch(const odds::PayTable& table, std::istream& in, std::ostream& ou
 
 int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& in, std::ostream& out,
                        std::ostream& err) {
-  std::string tableText = "drawlet", onText;
-  std::optional<Length> length;
+  std::optional<std::string> tableText, onText, lengthText;
   bool batch = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
-    auto value = [&](std::string_view name, std::string& into) -> std::optional<int> {
+    // "--name V" or "--name=V", once each.
+    std::optional<std::string>* into = nullptr;
+    std::string_view name;
+    for (auto [n, slot] : {std::pair{std::string_view("--table"), &tableText}, std::pair{std::string_view("--on"), &onText},
+                           std::pair{std::string_view("--length"), &lengthText}}) {
+      if (a == n || (a.size() > n.size() && a.substr(0, n.size()) == n && a[n.size()] == '=')) {
+        into = slot;
+        name = n;
+      }
+    }
+    if (into) {
+      std::string value;
       if (a == name) {
         if (i + 1 == args.size()) return Bad(err, std::string(name) + " needs a value");
-        into = std::string(args[++i]);
-        return 0;
+        value = std::string(args[++i]);
+      } else {
+        value = std::string(a.substr(name.size() + 1));
       }
-      return std::nullopt;
-    };
-    std::string lengthText;
-    if (a.substr(0, 8) == "--table=") {
-      tableText = std::string(a.substr(8));
-    } else if (a.substr(0, 5) == "--on=") {
-      onText = std::string(a.substr(5));
-    } else if (a.substr(0, 9) == "--length=") {
-      lengthText = std::string(a.substr(9));
-    } else if (auto r = value("--table", tableText)) {
-      if (*r) return *r;
-    } else if (auto r2 = value("--on", onText)) {
-      if (*r2) return *r2;
-    } else if (auto r3 = value("--length", lengthText)) {
-      if (*r3) return *r3;
+      if (*into) return Bad(err, std::string(name) + " is given twice");
+      *into = value;
     } else if (a == "-") {
       batch = true;
     } else if (a.size() > 1 && a[0] == '-') {
-      return Bad(err, "unknown option '" + std::string(a) + "' (try --help)");
+      return Bad(err, "unknown option " + Quoted(a) + " (try --help)");
     } else {
-      return Bad(err, "strategy takes no cards (give - to read deals from standard input), got '" + std::string(a) + "'");
-    }
-    if (!lengthText.empty() || a == "--length=") {
-      length = ParseLength(lengthText);
-      if (!length) return Bad(err, "--length: unknown length '" + lengthText + "' (short, standard or full)");
+      return Bad(err, "strategy takes no cards (give - to read deals from standard input), got " + Quoted(a));
     }
   }
+  std::optional<Length> length;
+  if (lengthText) {
+    length = ParseLength(*lengthText);
+    if (!length) return Bad(err, "--length: unknown length " + Quoted(*lengthText) + " (short, standard or full)");
+  }
   std::string error;
-  const auto table = odds::ParsePayTable(tableText, &error);
+  const auto table = odds::ParsePayTable(tableText.value_or("drawlet"), &error);
   if (!table) return Bad(err, "--table: " + error);
   std::optional<odds::PayTable> on = table;
-  if (!onText.empty()) {
-    on = odds::ParsePayTable(onText, &error);
+  if (onText) {
+    on = odds::ParsePayTable(*onText, &error);
     if (!on) return Bad(err, "--on: " + error);
   }
   std::vector<Deal> deals;
@@ -207,7 +209,7 @@ int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& 
     return 0;
   }
   std::shared_ptr<const TableData> onData;
-  if (!onText.empty()) onData = BuildTableData(*on, set.charts[0].rules, tables);
+  if (onText) onData = BuildTableData(*on, set.charts[0].rules, tables);
   std::vector<std::string> summaries;
   for (const Length l : kLengths) {
     if (length && *length != l) continue;

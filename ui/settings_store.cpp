@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "option_store.h"
+#ifdef Q_OS_WIN
+#include "registry_store.h"
+#endif
+
 namespace drawlet::ui {
 
 SettingsError::SettingsError(const QString& message)
@@ -29,22 +34,52 @@ SettingsStore::~SettingsStore() = default;
 
 #ifdef Q_OS_WIN
 
+// The registry itself, through the Win32 functions (platform/registry_store.h), which answer
+// with what failed; here that becomes the player's message. Each value is written at once.
+
 QString SettingsStore::Location() {
-  return QStringLiteral("HKEY_CURRENT_USER\\Software\\%1\\%2").arg(kOrganisation, kApplication);
+  return QStringLiteral("HKEY_CURRENT_USER\\") + QString::fromWCharArray(platform::RegistryStore::kKeyPath);
 }
 
-bool SettingsStore::OpenKey(bool canCreate) {
-  settings_.reset();
-  firstWritten_.clear();
-  if (!canCreate) {
-    QSettings parent(QStringLiteral("HKEY_CURRENT_USER\\Software\\%1").arg(kOrganisation),
-                     QSettings::NativeFormat);
-    if (!parent.childGroups().contains(kApplication, Qt::CaseInsensitive)) return false;
+namespace {
+
+[[noreturn]] void Throw(const platform::StoreResult& result) {
+  const QString name = QString::fromStdString(result.value);
+  switch (result.failure) {
+    case platform::StoreFailure::ReadFailed:
+      throw SettingsError(ReadFailedMessage(name));
+    case platform::StoreFailure::WrongType:
+      throw SettingsError(WrongTypeMessage(name));
+    default:
+      throw SettingsError(WriteFailedMessage(name));
   }
-  settings_ = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganisation,
-                                          kApplication);
-  settings_->setFallbacksEnabled(false);
-  return true;
+}
+
+}  // namespace
+
+bool SettingsStore::OpenKey(bool canCreate) {
+  registry_ = std::make_unique<platform::RegistryStore>();
+  return registry_->OpenKey(canCreate);
+}
+
+int SettingsStore::ReadInteger(const QString& name) {
+  if (!registry_) throw SettingsError(ReadFailedMessage(name));
+  const platform::IntegerRead read = registry_->ReadInteger(name.toStdString());
+  if (!read.result.ok()) Throw(read.result);
+  return read.value;
+}
+
+void SettingsStore::WriteInteger(const QString& name, int value) {
+  if (!registry_) throw SettingsError(WriteFailedMessage(name));
+  const platform::StoreResult result = registry_->WriteInteger(name.toStdString(), value);
+  if (!result.ok()) Throw(result);
+}
+
+void SettingsStore::CloseKey() {
+  if (!registry_) return;
+  const platform::StoreResult result = registry_->CloseKey();
+  registry_.reset();
+  if (!result.ok()) Throw(result);
 }
 
 #else
@@ -70,8 +105,6 @@ bool SettingsStore::OpenKey(bool canCreate) {
   settings_->setFallbacksEnabled(false);
   return true;
 }
-
-#endif
 
 namespace {
 
@@ -154,5 +187,7 @@ void SettingsStore::CloseKey() {
   }
   settings_.reset();
 }
+
+#endif  // Q_OS_WIN
 
 }  // namespace drawlet::ui

@@ -6,6 +6,8 @@
 // Used as open, read or write, close, each step of one short-lived object; a failed read or
 // write throws SettingsError with the message the player is shown. The values written
 // between open and close reach the store together at the close, in one write of the file.
+// On Windows the registry store of platform/ does the work, and each value is written to
+// the registry at once.
 #pragma once
 
 #include <QString>
@@ -13,6 +15,9 @@
 #include <stdexcept>
 
 class QSettings;
+namespace drawlet::platform {
+class OptionStore;
+}
 
 namespace drawlet::ui {
 
@@ -57,6 +62,7 @@ class SettingsStore {
 
  private:
   std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<platform::OptionStore> registry_;  // Windows: the key, written at once
   QString firstWritten_;  // the first value written since the key was opened, if any
 };
 

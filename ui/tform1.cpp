@@ -17,9 +17,13 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "card_names.h"
 #include "drawlet_images.h"
 #include "error_box.h"
 #include "odds_window.h"
+#ifdef Q_OS_WIN
+#include "user_locale.h"
+#endif
 
 namespace drawlet::ui {
 
@@ -52,7 +56,17 @@ QString RegionalFormatName(const std::function<QByteArray(const char*)>& variabl
 }
 
 QLocale RegionalFormat() {
+#ifdef Q_OS_WIN
+  // Windows sets no locale variables: the user's default locale identifier answers, and
+  // only whether it is 1041 matters to the title.
+  return platform::UserLocaleIsJapaneseJapan() ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale::c();
+#elif defined(Q_OS_MACOS)
+  // A program started from the Finder has no locale variables either: Qt reads the user's
+  // locale from the system's own settings (CFLocale).
+  return QLocale::system();
+#else
   return QLocale(RegionalFormatName([](const char* name) { return qgetenv(name); }));
+#endif
 }
 
 QString WindowTitleFor(const QLocale& locale) {
@@ -63,13 +77,7 @@ QString WindowTitleFor(const QLocale& locale) {
 }
 
 QString CardAccessibleName(CardCode shown, bool held) {
-  static const char* const kRanks[] = {"Ace",   "Two",   "Three", "Four", "Five",  "Six", "Seven",
-                                       "Eight", "Nine",  "Ten",   "Jack", "Queen", "King"};
-  static const char* const kSuits[] = {"Clubs", "Diamonds", "Hearts", "Spades"};
-  QString name = shown >= 1 && shown <= kDeckSize
-                     ? QStringLiteral("%1 of %2").arg(QLatin1String(kRanks[RankOf(shown) - 1]),
-                                                      QLatin1String(kSuits[SuitOf(shown)]))
-                     : QStringLiteral("card face down");
+  QString name = IsCard(shown) ? QString::fromStdString(LongCardName(shown)) : QStringLiteral("card face down");
   if (held) name += QStringLiteral(", held");
   return name;
 }
