@@ -9,10 +9,11 @@
 //    make one line), and a move may be bound to a number of lines;
 //  - a shorter chart drops the line, or makes the move, that loses least per line saved.
 #include <algorithm>
-#include <memory>
-#include <thread>
+#include <bit>
 #include <limits>
+#include <memory>
 #include <numeric>
+#include <thread>
 
 #include "table_data.h"
 
@@ -578,6 +579,44 @@ Chart ChartOf(const Search& s, const TableData& d, Length length) {
 
 
 
+// Two adjacent lines where no deal decided by the upper one has the lower one may stand either
+// way round: the one of more value goes first, as a player reads a chart (three of a kind before
+// two pairs). Nothing is played differently: a swap never changes the line that decides a deal.
+void TidyOrder(Chart& chart, ChartScore& score, const TableData& data) {
+  const std::size_t n = chart.lines.size();
+  if (n > 64) return;
+  std::vector<int> lineOf(data.codes.size(), -1);
+  for (std::size_t l = 0; l < n; ++l) {
+    for (const Pattern& p : chart.lines[l].patterns) {
+      const int dense = data.denseOf[p.Code()];
+      if (dense >= 0) lineOf[dense] = static_cast<int>(l);
+    }
+  }
+  std::vector<std::uint64_t> with(n, 0);  // per line, the lines present in the deals it decides
+  for (std::size_t c = 0; c < data.Classes(); ++c) {
+    std::uint64_t present = 0;
+    for (std::uint32_t e = data.begin[c]; e < data.begin[c + 1]; ++e) {
+      const int l = lineOf[data.pattern[e]];
+      if (l >= 0) present |= std::uint64_t{1} << l;
+    }
+    if (present) with[std::countr_zero(present)] |= present;
+  }
+  // Lines move as they are, carrying their figures; `with` follows by their first places.
+  std::vector<int> at(n);
+  std::iota(at.begin(), at.end(), 0);
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      const int a = at[i], b = at[i + 1];
+      if ((with[a] >> b & 1u) || score.lines[i + 1].value <= score.lines[i].value) continue;
+      std::swap(at[i], at[i + 1]);
+      std::swap(chart.lines[i], chart.lines[i + 1]);
+      std::swap(score.lines[i], score.lines[i + 1]);
+      moved = true;
+    }
+  }
+}
+
 }  // namespace
 
 ChartSet MakeCharts(const TableData& data, int threads) {
@@ -645,6 +684,7 @@ ChartSet MakeCharts(const TableData& data, int threads) {
     set.charts[static_cast<int>(l)] = ChartOf(*s, data, l);
   }
   for (int i = 0; i < 3; ++i) set.scores[i] = ScoreChart(set.charts[i], data);
+  for (int i = 0; i < 3; ++i) TidyOrder(set.charts[i], set.scores[i], data);
   // A shorter chart that loses no more than a longer one stands for it too.
   for (int i = 1; i >= 0; --i) {
     const ChartScore& shorter = set.scores[i];
