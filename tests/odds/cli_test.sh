@@ -108,6 +108,7 @@ man_presets=$(awk 'name != "" && /^[0-9,]+$/ { print name, $0 } { name = "" } /^
 expect_batch() {
   local out rc
   out=$(printf "$2" | $tool $1 2>&1); rc=$?
+  out=$(tr -d '\r' <<<"$out")  # Windows ends lines in CR LF
   [ "$rc" -eq 0 ] || fail "'$1' on '$2' exited $rc: $out"
   [ "$out" = "$3" ] || fail "'$1' on '$2' prints:"$'\n'"$out"$'\n'"not:"$'\n'"$3"
 }
@@ -137,7 +138,7 @@ expect_bad "strategy --on drawlet --on drawlet" "--on is given twice"
 
 # The charts: shortest first, each with its lines and figures, then one summary line per chart.
 summary='^lines [0-9]+: return [0-9]+/[0-9]+ = [0-9]+\.[0-9]{4} %, loss [0-9]+\.[0-9]{4} % of the stake, [0-9]+\.[0-9]{2} % of deals misplayed$'
-out=$($tool strategy 2>&1) || fail "'strategy' exited $?: $out"
+out=$($tool strategy 2>&1 | tr -d '\r') || fail "'strategy' exited $?: $out"
 [ "$(grep -cE "$summary" <<<"$out")" -eq 3 ] || fail "'strategy' does not end in three summary lines:"$'\n'"$out"
 [ "$(tail -n 3 <<<"$out" | grep -cE "$summary")" -eq 3 ] || fail "'strategy' has other lines after its summaries"
 grep -n "chart, [0-9]* lines" <<<"$out" | grep -q "short chart.*" || fail "'strategy' shows no short chart"
@@ -148,11 +149,12 @@ grep -qF "   1. Royal flush, straight flush, four of a kind or full house (hold 
 grep -qE "credits per 1,000 rounds at stake 1" <<<"$out" || fail "'strategy' gives no loss in credits"
 [ "$(grep -cE '^line +hold +value +decides$' <<<"$out")" -eq 3 ] || fail "'strategy' does not head three charts"
 # The chart's hold of each deal, with its line; the full chart unless --length says otherwise.
-out=$(printf "AS KS QS JS 2D\n9C 9D 9H 9S 4C\n" | $tool strategy - --length short 2>&1) || fail "'strategy - --length short' exited $?"
+out=$(printf "AS KS QS JS 2D\n9C 9D 9H 9S 4C\n" | $tool strategy - --length short 2>&1 | tr -d '\r') ||
+  fail "'strategy - --length short' exited $?"
 grep -qE '^AS KS QS JS 2D \| AS KS QS JS \| 5475/47 \| line [0-9]+$' <<<"$out" || fail "'strategy -' keeps: $out"
 grep -qE '^9C 9D 9H 9S 4C \| 9C 9D 9H 9S 4C \| 400/1 \| line 1$' <<<"$out" || fail "'strategy -' keeps: $out"
 # Played on another table: the figures are that table's.
-out=$($tool strategy --length short --on jacks-9-6 2>&1) || fail "'strategy --on jacks-9-6' exited $?"
+out=$($tool strategy --length short --on jacks-9-6 2>&1 | tr -d '\r') || fail "'strategy --on jacks-9-6' exited $?"
 grep -qF "played on table jacks-9-6" <<<"$out" || fail "'strategy --on' does not name the table played on"
 grep -qF "best play 99.5439 %" <<<"$out" || fail "'strategy --on jacks-9-6' does not compare with that table's best play"
 
