@@ -630,15 +630,15 @@ ChartSet MakeCharts(const TableData& data, int threads) {
     while (search.ShortenOnce(perLine)) search.Polish(std::numeric_limits<int>::max(), perLine, 1);
   };
   // The full chart: each line worth a ten-thousandth of a percent of the stake at least, then
-  // as short as rising that keeps it within kFullLoss of best play.
+  // the shortest that raising that by a fifth at a time finds within kFullLoss of best play.
   std::int64_t perLine = std::max<std::int64_t>(1, s->Units(kPercentUnits / 10000));
   settle(*s, perLine);
   Search::State full = s->Save();
   const std::int64_t fullLimit = std::max(s->Loss(), s->Units(kFullLoss));
   int fullLines = s->Lines();
   std::int64_t fullPerLine = perLine;
-  for (int i = 0; i < 12 && s->Loss() <= 4 * fullLimit; ++i) {
-    perLine += perLine / 2;
+  for (int i = 0; i < 30 && s->Loss() <= 2 * fullLimit; ++i) {
+    perLine += perLine / 5;
     settle(*s, perLine);
     if (s->Loss() <= fullLimit && s->Lines() < fullLines) {
       full = s->Save();

@@ -269,9 +269,9 @@ TEST(Charts, FullChartsMeetTheirGoals) {
     std::size_t lines;
     double loss;  // % of the stake
   };
-  // Jacks or Better 9/6 wants 30 lines; its chart has 33 so far (its high-card holds would need
-  // penalty cards of their own to lose a few).
-  for (const Goal& g : {Goal{"drawlet", 25, 0.002}, Goal{"jacks-9-6", 33, 0.002}}) {
+  // Jacks or Better 9/6 wants 30 lines; its chart has 31 so far (its high-card holds would need
+  // penalty cards of their own to lose a few more).
+  for (const Goal& g : {Goal{"drawlet", 25, 0.002}, Goal{"jacks-9-6", 31, 0.002}}) {
     SCOPED_TRACE(g.table);
     const Made& m = ChartsOf(g.table);
     EXPECT_LE(m.set.Get(Length::Full).lines.size(), g.lines);
