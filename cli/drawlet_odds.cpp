@@ -6,7 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include <iostream>
+
 #include "odds.h"
+#include "strategy_command.h"
 
 namespace {
 
@@ -15,6 +18,8 @@ using namespace drawlet::odds;
 constexpr const char* kUsage =
     "Usage: drawlet-odds return [--table T]\n"
     "       drawlet-odds hand C1 C2 C3 C4 C5 [--table T]\n"
+    "       drawlet-odds hand - [--table T]\n"
+    "       drawlet-odds strategy [--table T] [--on U] [--length short|standard|full] [-]\n"
     "       drawlet-odds --help | -h\n"
     "\n"
     "Exact video poker odds under best play.\n"
@@ -26,7 +31,9 @@ constexpr const char* kUsage =
     "          per credit; equal values: more cards kept first, then the hold whose draws\n"
     "          end more often in the better final hand (the counts of each final hand\n"
     "          compared from royal flush down), then by the places of the kept cards (as a\n"
-    "          binary number with the first card as its lowest bit, the lower first)\n"
+    "          binary number with the first card as its lowest bit, the lower first)\n";
+// After the strategy commands' lines.
+constexpr const char* kUsageTail =
     "\n"
     "Cards: rank A, 2..10 (or T), J, Q, K and suit C, D, H, S, in any case: AS KH 10D 9C 2S.\n"
     "Tables: a preset, or eleven comma-separated payouts per credit for royal flush, straight\n"
@@ -42,6 +49,8 @@ std::string Payouts(const PayTable& t, const char* between) {
 
 void PrintHelp() {
   std::fputs(kUsage, stdout);
+  std::fputs(drawlet::strategy::kStrategyUsage, stdout);
+  std::fputs(kUsageTail, stdout);
   for (const auto name : PresetNames()) {
     std::printf("  %-10s %s\n", std::string(name).c_str(), Payouts(*Preset(name), ",").c_str());
   }
@@ -109,6 +118,10 @@ int main(int argc, char** argv) {
   }
   if (args.empty()) return Bad("no command given (try --help)");
   const std::string_view command = args[0];
+  if (command == "strategy") {
+    const std::vector<std::string_view> rest(args.begin() + 1, args.end());
+    return drawlet::strategy::RunStrategyCommand(rest, std::cin, std::cout, std::cerr);
+  }
   if (command != "return" && command != "hand") return Bad("unknown command " + Quoted(command) + " (try --help)");
 
   std::optional<std::string_view> tableText;
@@ -136,6 +149,7 @@ int main(int argc, char** argv) {
     if (!words.empty()) return Bad("return takes no cards, got " + Quoted(words[0]));
     return PrintReturn(*table);
   }
+  if (words.size() == 1 && words[0] == "-") return drawlet::strategy::RunHandBatch(*table, std::cin, std::cout, std::cerr);
   if (words.size() != 5) return Bad("a hand is five cards, got " + std::to_string(words.size()));
   std::array<drawlet::CardCode, 5> hand{};
   for (int i = 0; i < 5; ++i) {

@@ -103,5 +103,60 @@ man_presets=$(awk 'name != "" && /^[0-9,]+$/ { print name, $0 } { name = "" } /^
 [ "$help_presets" = "$man_presets" ] ||
   fail "the man page's presets are not --help's:"$'\n'"$man_presets"$'\n'"against"$'\n'"$help_presets"
 
+# Batch mode: one answer a line, the cards as given; bad input names its line and prints nothing else.
+# expect_batch "<args>" "<input>" "<expected output>"
+expect_batch() {
+  local out rc
+  out=$(printf "$2" | $tool $1 2>&1); rc=$?
+  out=$(tr -d '\r' <<<"$out")  # Windows ends lines in CR LF
+  [ "$rc" -eq 0 ] || fail "'$1' on '$2' exited $rc: $out"
+  [ "$out" = "$3" ] || fail "'$1' on '$2' prints:"$'\n'"$out"$'\n'"not:"$'\n'"$3"
+}
+# expect_bad_batch "<args>" "<input>" "<part of the message>"
+expect_bad_batch() {
+  local out err rc
+  out=$(printf "$2" | $tool $1 2>"$errfile"); rc=$?
+  err=$(cat "$errfile")
+  [ "$rc" -eq 2 ] || fail "'$1' on '$2' exited $rc, not 2"
+  [ -z "$out" ] || fail "'$1' on '$2' printed to standard output: $out"
+  [ "$(wc -l <<<"$err")" -eq 1 ] || fail "'$1' on '$2' complained in more than one line: $err"
+  grep -qF -- "$3" <<<"$err" || fail "'$1' on '$2' says '$err', not '$3'"
+}
+expect_batch "hand - --table jacks-9-6" "AS KS QS JS 2D\n\n  5h 6h 7h  8h 8c \n" \
+  "AS KS QS JS 2D | AS KS QS JS | 872/47"$'\n'"5h 6h 7h 8h 8c | 5h 6h 7h 8h | 166/47"
+expect_batch "hand -" "2C 7D 9H JS KC\n" "2C 7D 9H JS KC | 2C KC | 4379/5405"
+expect_bad_batch "hand -" "AS KS QS JS 2D\nAS KS QS JS 11D\n" "line 2: unknown card '11D'"
+expect_bad_batch "hand -" "AS KS QS JS 2D\n\n9C 9D 9H 9S\n" "line 3: a hand is five cards, got 4"
+expect_bad_batch "strategy -" "AS KS QS JS as\n" "line 1: the card AS is given twice"
+expect_bad "strategy --length long" "--length: unknown length 'long'"
+expect_bad "strategy --on jacks" "--on: unknown table 'jacks'"
+expect_bad "strategy --table 1,2" "--table: a table is eleven comma-separated payouts, got 2"
+expect_bad "strategy AS" "strategy takes no cards"
+expect_bad "strategy --fast" "unknown option '--fast'"
+expect_bad "strategy --length short --length=full" "--length is given twice"
+expect_bad "strategy --on drawlet --on drawlet" "--on is given twice"
+
+# The charts: shortest first, each with its lines and figures, then one summary line per chart.
+summary='^lines [0-9]+: return [0-9]+/[0-9]+ = [0-9]+\.[0-9]{4} %, loss [0-9]+\.[0-9]{4} % of the stake, [0-9]+\.[0-9]{2} % of deals misplayed$'
+out=$($tool strategy 2>&1 | tr -d '\r') || fail "'strategy' exited $?: $out"
+[ "$(grep -cE "$summary" <<<"$out")" -eq 3 ] || fail "'strategy' does not end in three summary lines:"$'\n'"$out"
+[ "$(tail -n 3 <<<"$out" | grep -cE "$summary")" -eq 3 ] || fail "'strategy' has other lines after its summaries"
+grep -n "chart, [0-9]* lines" <<<"$out" | grep -q "short chart.*" || fail "'strategy' shows no short chart"
+[ "$(grep -o "Strategy for table drawlet ([0-9, ]*), [a-z]* chart" <<<"$out" | sed 's/.*), //')" = $'short chart\nstandard chart\nfull chart' ] ||
+  fail "'strategy' does not show short, standard, full in that order"
+grep -qF "   1. Royal flush, straight flush, four of a kind or full house (hold all five)" <<<"$out" ||
+  fail "'strategy' does not start with the made hands"
+grep -qE "credits per 1,000 rounds at stake 1" <<<"$out" || fail "'strategy' gives no loss in credits"
+[ "$(grep -cE '^line +hold +value +decides$' <<<"$out")" -eq 3 ] || fail "'strategy' does not head three charts"
+# The chart's hold of each deal, with its line; the full chart unless --length says otherwise.
+out=$(printf "AS KS QS JS 2D\n9C 9D 9H 9S 4C\n" | $tool strategy - --length short 2>&1 | tr -d '\r') ||
+  fail "'strategy - --length short' exited $?"
+grep -qE '^AS KS QS JS 2D \| AS KS QS JS \| 5475/47 \| line [0-9]+$' <<<"$out" || fail "'strategy -' keeps: $out"
+grep -qE '^9C 9D 9H 9S 4C \| 9C 9D 9H 9S 4C \| 400/1 \| line 1$' <<<"$out" || fail "'strategy -' keeps: $out"
+# Played on another table: the figures are that table's.
+out=$($tool strategy --length short --on jacks-9-6 2>&1 | tr -d '\r') || fail "'strategy --on jacks-9-6' exited $?"
+grep -qF "played on table jacks-9-6" <<<"$out" || fail "'strategy --on' does not name the table played on"
+grep -qF "best play 99.5439 %" <<<"$out" || fail "'strategy --on jacks-9-6' does not compare with that table's best play"
+
 [ "$fails" -eq 0 ] && echo "ok: drawlet-odds"
 exit $((fails != 0))

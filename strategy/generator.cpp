@@ -1,0 +1,707 @@
+// The chart generator. A chart is an order of patterns: each deal is decided by its pattern
+// that stands highest, and "Draw five", present in every deal, ends the chart (what stands
+// below it never decides). The order is found by local search with exact values:
+//  - a move takes one pattern out and puts it back where the return is largest: for every deal
+//    class that has the pattern, the class takes its value when the pattern stands above the
+//    class's best other pattern, so one pass over those classes gives the return at every
+//    place at once;
+//  - a line count goes with every place (adjacent patterns of one kind whose count runs by one
+//    make one line), and a move may be bound to a number of lines;
+//  - a shorter chart drops the line, or makes the move, that loses least per line saved.
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <memory>
+#include <numeric>
+#include <thread>
+
+#include "table_data.h"
+
+namespace drawlet::strategy {
+
+namespace {
+
+using odds::Int128;
+constexpr std::int64_t kPercentUnits = kDeals * kValueScale / 100;
+// How far the full chart may fall short of best play: two thousandths of a percent.
+constexpr std::int64_t kFullLoss = kPercentUnits / 500;
+
+bool IsDraw(Kind k) {
+  switch (k) {
+    case Kind::ToRoyalFlush:
+    case Kind::ToStraightFlush:
+    case Kind::ToFlush:
+    case Kind::ToStraight:
+    case Kind::HighCards:
+    case Kind::SingleCard:
+    case Kind::AnyStraightFlush:
+    case Kind::Suited: return true;
+    default: return false;
+  }
+}
+
+bool IsMadeWhole(Kind k) { return k >= Kind::RoyalFlush && k <= Kind::Straight; }
+
+// Patterns into lines as they come: one kind and size, one count running by one, the other fixed.
+class Grouper {
+ public:
+  Grouper(const std::vector<Pattern>& fields, const std::vector<char>& lowerFirst) : f_(fields), low_(lowerFirst) {}
+  // True when p starts a new line.
+  bool Add(int p) {
+    const Pattern& q = f_[p];
+    const bool low = low_[p];
+    const int family = Family(q);
+    if (size_ > 0 && family >= 0 && family == lastFamily_ && low == lastLow_) {
+      const auto [s1, h1] = Coords(q);
+      const auto [s0, h0] = Coords(last_);
+      const int ds = s1 - s0, dh = h1 - h0;
+      bool joins = false;
+      if (size_ == 1) {
+        if (dh == 0 && (ds == 1 || ds == -1)) {
+          dim_ = 1;
+          dir_ = ds;
+          joins = true;
+        } else if (ds == 0 && (dh == 1 || dh == -1)) {
+          dim_ = 2;
+          dir_ = dh;
+          joins = true;
+        }
+      } else {
+        joins = (dim_ == 1 && dh == 0 && ds == dir_) || (dim_ == 2 && ds == 0 && dh == dir_);
+      }
+      if (joins) {
+        last_ = q;
+        ++size_;
+        return false;
+      }
+    }
+    last_ = q;
+    lastLow_ = low;
+    lastFamily_ = family;
+    size_ = 1;
+    ++lines_;
+    return true;
+  }
+  int Lines() const { return lines_; }
+
+ private:
+  const std::vector<Pattern>& f_;
+  const std::vector<char>& low_;
+  // Patterns that may share a line: draws of one kind and size; made hands held whole.
+  static int Family(const Pattern& q) {
+    if (IsMadeWhole(q.kind)) return 0;
+    if (IsDraw(q.kind)) return 1 + static_cast<int>(q.kind) * 6 + q.cards;
+    return -1;
+  }
+  // The two counts that run: for made hands, the hand itself (royal flush down to straight).
+  static std::pair<int, int> Coords(const Pattern& q) {
+    if (IsMadeWhole(q.kind)) return {static_cast<int>(q.kind), 0};
+    return {q.straights, q.high};
+  }
+  Pattern last_;
+  bool lastLow_ = false;
+  int lastFamily_ = -1;
+  int size_ = 0, dim_ = 0, dir_ = 0, lines_ = 0;
+};
+
+class Search {
+ public:
+  explicit Search(const TableData& d) : d_(d), p_(static_cast<int>(d.codes.size())) {
+    for (const int code : d.codes) fields_.push_back(Pattern::FromCode(code));
+    // The classes of each pattern, with its value there.
+    std::vector<std::uint32_t> count(p_ + 1, 0);
+    for (const auto q : d.pattern) ++count[q + 1];
+    std::partial_sum(count.begin(), count.end(), count.begin());
+    listBegin_ = count;
+    listClass_.resize(d.pattern.size());
+    listEntry_.resize(d.pattern.size());
+    value_ = d.value;
+    alt_ = d.valueLow;
+    best_ = d.best;
+    // The search adds values over all deals in 64 bits: on tables of very large payouts it
+    // works on values shifted down (its moves compare a little less finely; the scores of the
+    // charts it makes stay exact).
+    const std::int64_t most = *std::max_element(best_.begin(), best_.end());
+    while ((most >> shift_) > (std::int64_t{1} << 61) / kDeals) ++shift_;
+    if (shift_ > 0) {
+      for (auto& v : value_) v >>= shift_;
+      for (auto& v : alt_) v >>= shift_;
+      for (auto& v : best_) v >>= shift_;
+    }
+    low_.assign(p_, 0);
+    std::vector<std::uint32_t> fill(count.begin(), count.end() - 1);
+    std::vector<Int128> sum(p_, 0);
+    std::vector<std::int64_t> weight(p_, 0);
+    for (std::uint32_t c = 0; c < d.Classes(); ++c) {
+      for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
+        const int q = d.pattern[e];
+        listClass_[fill[q]] = c;
+        listEntry_[fill[q]++] = e;
+        sum[q] += static_cast<Int128>(value_[e]) * d.weight[c];
+        weight[q] += d.weight[c];
+      }
+    }
+    // First order: by mean value where present, best first.
+    std::vector<double> mean(p_);
+    for (int q = 0; q < p_; ++q) mean[q] = static_cast<double>(sum[q]) / static_cast<double>(weight[q]);
+    order_.resize(p_);
+    std::iota(order_.begin(), order_.end(), 0);
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return mean[a] > mean[b]; });
+    // A pattern never worth more than drawing five (present everywhere) never decides: it stays
+    // at the end, out of the search.
+    useless_.assign(p_, 1);
+    for (std::uint32_t c = 0; c < d.Classes(); ++c) {
+      std::int64_t five = 0;
+      for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
+        if (d.pattern[e] == d.drawFive) five = value_[e];
+      }
+      for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
+        if (std::max(value_[e], alt_[e]) > five) useless_[d.pattern[e]] = 0;
+      }
+    }
+    useless_[d.drawFive] = 0;
+    hasAlt_.assign(p_, 0);
+    for (std::size_t e = 0; e < d.pattern.size(); ++e) {
+      if (value_[e] != alt_[e]) hasAlt_[d.pattern[e]] = 1;
+    }
+    std::stable_partition(order_.begin(), order_.end(), [&](int q) { return !useless_[q]; });
+    pos_.resize(p_);
+    Renumber();
+    // The umbrellas over each pattern.
+    covers_.resize(p_);
+    passed_.assign(p_, 0);
+    for (int q = 0; q < p_; ++q) {
+      const Pattern& f = fields_[q];
+      if (f.kind == Kind::Suited && f.cards == 2) suitedTwo_.push_back(q);
+      auto add = [&](Kind k) {
+        const int u = d.denseOf[Pattern{k, f.cards, 0, f.high}.Code()];
+        if (u >= 0) covers_[q].push_back(u);
+      };
+      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush) add(Kind::AnyStraightFlush);
+      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::ToFlush ||
+          f.kind == Kind::AnyStraightFlush) {
+        add(Kind::Suited);
+      }
+    }
+    cls_.resize(d.Classes());
+    for (std::uint32_t c = 0; c < d.Classes(); ++c) cls_[c].weight = d.weight[c];
+    listValue_.resize(listEntry_.size());
+    for (std::size_t l = 0; l < listEntry_.size(); ++l) listValue_[l] = value_[listEntry_[l]];
+    for (std::uint32_t c = 0; c < d.Classes(); ++c) Rescan(c);
+  }
+
+  int Lines() const { return LinesOf(order_, -1, 0); }
+  // An amount of value units of the table in the search's own.
+  std::int64_t Units(std::int64_t amount) const { return amount >> shift_; }
+
+  struct State {
+    std::vector<int> order;
+    std::vector<char> low;
+  };
+  State Save() const { return State{order_, low_}; }
+  void Restore(const State& st) {
+    for (int p = 0; p < p_; ++p) {
+      if (low_[p] == st.low[p]) continue;
+      for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+        std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
+        listValue_[l] = value_[listEntry_[l]];
+      }
+    }
+    low_ = st.low;
+    order_ = st.order;
+    Renumber();
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) Rescan(c);
+  }
+
+  // What the chart loses against best play, in value units.
+  std::int64_t Loss() const {
+    std::int64_t loss = 0;
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss += (best_[c] - cls_[c].topValue) * d_.weight[c];
+    return loss;
+  }
+
+  // Drops the patterns that decide no deal, where that does not add a line.
+  void Prune() {
+    std::vector<char> decides(p_, 0);
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) decides[cls_[c].top] = 1;
+    for (int i = pos_[d_.drawFive] - 1; i >= 0; --i) {
+      const int q = order_[i];
+      if (decides[q]) continue;
+      const int lines = Lines();
+      Apply(q, p_ - 1);
+      if (Lines() > lines) Apply(q, i);
+    }
+  }
+
+  // Moves every pattern to its best place until none improves, within maxLines, each line
+  // costing `perLine` (value units). At most `rounds` passes.
+  void Polish(int maxLines, std::int64_t perLine, int rounds) {
+    for (int r = 0; r < rounds; ++r) {
+      bool moved = false;
+      const std::vector<int> snapshot = order_;
+      for (const int p : snapshot) {
+        if (useless_[p]) continue;
+        const Move m = BestMove(p, maxLines, perLine);
+        if (m.slot >= 0 && m.gain > 0) {
+          Apply(p, m.slot);
+          moved = true;
+        }
+      }
+      for (int p = 0; p < p_; ++p) moved = (!useless_[p] && pos_[p] <= pos_[d_.drawFive] && FlipTies(p, maxLines)) || moved;
+      if (perLine == 0) moved = SplitLines(maxLines, perLine) || moved;
+      if (!moved) break;
+    }
+  }
+
+  // Shortens the chart by one line or more, the cheapest way; returns the value lost (value
+  // units), or nullopt when nothing would shorten it.
+  std::optional<std::int64_t> ShortenOnce(std::int64_t lossLimit) {
+    const int lines = Lines();
+    struct Best {
+      std::int64_t loss = std::numeric_limits<std::int64_t>::max();
+      int saved = 1;
+      int pattern = -1, slot = -1;      // a move
+      std::vector<int> group;           // or a line dropped
+    } best;
+    auto better = [&](std::int64_t loss, int saved) {
+      return static_cast<Int128>(loss) * best.saved < static_cast<Int128>(best.loss) * saved;
+    };
+    std::vector<char> out(p_, 0);
+    for (int p = 0; p < p_; ++p) {
+      if (useless_[p] || pos_[p] > pos_[d_.drawFive]) continue;
+      // Only a pattern whose going shortens the chart can shorten it by moving.
+      out[p] = 1;
+      const bool alone = LinesWithout(out) < lines;
+      out[p] = 0;
+      if (!alone) continue;
+      const Move m = BestMove(p, lines - 1, 0);
+      if (m.slot < 0) continue;
+      const int saved = lines - m.lines;
+      if (better(-m.gain, saved)) best = Best{-m.gain, saved, p, m.slot, {}};
+    }
+    // Whole lines dropped.
+    const int drawFiveAt = pos_[d_.drawFive];
+    Walk g(*this);
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i <= drawFiveAt; ++i) {
+      const int r = g.Add(order_[i]);
+      if (r == 0) continue;
+      if (r == 2) groups.emplace_back();
+      groups.back().push_back(order_[i]);
+    }
+    std::vector<char> in(p_, 0);
+    for (const auto& group : groups) {
+      if (std::find(group.begin(), group.end(), d_.drawFive) != group.end()) continue;
+      for (const int q : group) in[q] = 1;
+      const std::int64_t loss = DropLoss(group, in);
+      const int after = LinesWithout(in);
+      for (const int q : group) in[q] = 0;
+      const int saved = lines - after;
+      if (saved > 0 && better(loss, saved)) best = Best{loss, saved, -1, -1, group};
+    }
+    if (best.loss == std::numeric_limits<std::int64_t>::max() || best.loss > lossLimit * best.saved) return std::nullopt;
+    if (best.pattern >= 0) {
+      Apply(best.pattern, best.slot);
+    } else {
+      for (const int q : best.group) Apply(q, p_ - 1);
+    }
+    return best.loss;
+  }
+
+  // The chart: the patterns down to "Draw five", in lines.
+  std::vector<std::pair<std::vector<Pattern>, bool>> Groups() const {
+    std::vector<std::pair<std::vector<Pattern>, bool>> out;
+    Walk g(*this);
+    for (int i = 0; i <= pos_[d_.drawFive]; ++i) {
+      const int r = g.Add(order_[i]);
+      if (r == 0) continue;
+      if (r == 2) out.emplace_back(std::vector<Pattern>{}, low_[order_[i]] != 0);
+      out.back().first.push_back(fields_[order_[i]]);
+    }
+    return out;
+  }
+
+ private:
+  // Patterns into lines down the order, passing over those that a pattern above covers (an
+  // umbrella such as "Any three suited cards" above "Three to a flush"): they never decide.
+  class Walk {
+   public:
+    explicit Walk(const Search& s) : s_(s), g_(s.fields_, s.low_), stamp_(++s.stamp_) {}
+    // 0: q is covered and passed over; 1: q joins the line before; 2: q starts a line.
+    int Add(int q) {
+      for (const int u : s_.covers_[q]) {
+        if (s_.passed_[u] == stamp_) return 0;
+      }
+      if (q == s_.d_.drawFive && !s_.suitedTwo_.empty() &&
+          std::all_of(s_.suitedTwo_.begin(), s_.suitedTwo_.end(), [&](int u) { return s_.passed_[u] == stamp_; })) {
+        return 0;  // every deal has two suited cards: the line above already holds something
+      }
+      s_.passed_[q] = stamp_;
+      return g_.Add(q) ? 2 : 1;
+    }
+    int Lines() const { return g_.Lines(); }
+
+   private:
+    const Search& s_;
+    Grouper g_;
+    unsigned stamp_;
+  };
+
+  struct Move {
+    int slot = -1;  // place in the order without the pattern
+    std::int64_t gain = 0;
+    int lines = 0;
+  };
+
+  void Renumber() {
+    for (int i = 0; i < p_; ++i) pos_[order_[i]] = i;
+  }
+
+  void Rescan(std::uint32_t c) {
+    int t = -1, s = -1;
+    std::int64_t tv = 0, sv = 0;
+    for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+      const int q = d_.pattern[e];
+      if (t < 0 || pos_[q] < pos_[t]) {
+        s = t;
+        sv = tv;
+        t = q;
+        tv = value_[e];
+      } else if (s < 0 || pos_[q] < pos_[s]) {
+        s = q;
+        sv = value_[e];
+      }
+    }
+    cls_[c].top = static_cast<std::int16_t>(t);
+    cls_[c].second = static_cast<std::int16_t>(s);
+    cls_[c].topValue = tv;
+    cls_[c].secondValue = sv;
+  }
+
+  // Lines of the order with p (if >= 0) taken out and put at `slot` of what is left, down to
+  // "Draw five".
+  int LinesOf(const std::vector<int>& order, int p, int slot) const {
+    Walk g(*this);
+    int i = 0;
+    for (const int q : order) {
+      if (q == p) continue;
+      if (p >= 0 && i == slot) {
+        g.Add(p);
+        if (p == d_.drawFive) return g.Lines();
+      }
+      ++i;
+      g.Add(q);
+      if (q == d_.drawFive) return g.Lines();
+    }
+    if (p >= 0 && i == slot) g.Add(p);
+    return g.Lines();
+  }
+
+  int LinesWithout(const std::vector<char>& out) const {
+    Walk g(*this);
+    for (const int q : order_) {
+      if (out[q]) continue;
+      g.Add(q);
+      if (q == d_.drawFive) break;
+    }
+    return g.Lines();
+  }
+
+  // What dropping the patterns of `in` loses: the classes they decide go to their next pattern.
+  std::int64_t DropLoss(const std::vector<int>& group, const std::vector<char>& in) {
+    std::int64_t loss = 0;
+    for (const int q : group) {
+      for (std::uint32_t l = listBegin_[q]; l < listBegin_[q + 1]; ++l) {
+        const std::uint32_t c = listClass_[l];
+        if (cls_[c].top != q) continue;
+        int t = -1;
+        std::int64_t tv = 0;
+        for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+          const int r = d_.pattern[e];
+          if (in[r]) continue;
+          if (t < 0 || pos_[r] < pos_[t]) {
+            t = r;
+            tv = value_[e];
+          }
+        }
+        loss += (cls_[c].topValue - tv) * d_.weight[c];
+      }
+    }
+    return loss;
+  }
+
+  // The best place for p within maxLines, with its gain over where p stands now.
+  Move BestMove(int p, int maxLines, std::int64_t perLine) {
+    const int n = p_;  // slots 0 .. n - 1 in the order without p
+    diff_.assign(n + 1, 0);
+    std::int64_t base = 0;
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+      const ClassState& cs = cls_[listClass_[l]];
+      const std::int64_t w = cs.weight;
+      const int other = cs.top == p ? cs.second : cs.top;
+      const std::int64_t ov = cs.top == p ? cs.secondValue : cs.topValue;
+      if (other < 0) continue;  // p alone: the same everywhere
+      base += w * ov;
+      const int at = pos_[other] - (pos_[other] > pos_[p]);
+      const std::int64_t delta = w * (listValue_[l] - ov);
+      diff_[0] += delta;
+      diff_[at + 1] -= delta;
+    }
+    const int here = pos_[p];
+    // Places below "Draw five" are all one: p never decides there.
+    const int lastUseful = p == d_.drawFive ? n - 1 : pos_[d_.drawFive] - (pos_[d_.drawFive] > pos_[p]) + 1;
+    auto value = [&](int slot) {
+      std::int64_t v = base;
+      for (int i = 0; i <= slot; ++i) v += diff_[i];
+      return v;
+    };
+    const int hereLines = LinesOf(order_, -1, 0);
+    const std::int64_t hereScore = value(std::min(here, lastUseful)) - perLine * hereLines;
+    Move best;
+    std::int64_t run = base;
+    for (int slot = 0; slot <= lastUseful; ++slot) {
+      run += diff_[slot];
+      if (slot == here || (here >= lastUseful && slot == lastUseful)) continue;
+      const int lines = LinesOf(order_, p, slot);
+      if (lines > maxLines) continue;
+      const std::int64_t score = run - perLine * lines;
+      if (best.slot < 0 || score - hereScore > best.gain) {
+        best.slot = slot;
+        best.gain = score - hereScore;
+        best.lines = lines;
+      }
+    }
+    return best;
+  }
+
+  // Two steps that gain together where neither does alone: an end of a line goes, and the
+  // pattern beside it moves to its best place.
+  bool SplitLines(int maxLines, std::int64_t perLine) {
+    bool moved = false;
+    std::vector<std::vector<int>> groups;
+    {
+      Walk g(*this);
+      for (int i = 0; i <= pos_[d_.drawFive]; ++i) {
+        const int r = g.Add(order_[i]);
+        if (r == 0) continue;
+        if (r == 2) groups.emplace_back();
+        groups.back().push_back(order_[i]);
+      }
+    }
+    std::vector<char> in(p_, 0);
+    for (const auto& group : groups) {
+      if (group.size() < 2) continue;
+      for (int end = 0; end < 2; ++end) {
+        const int q = end == 0 ? group.front() : group.back();
+        const int p = end == 0 ? group[1] : group[group.size() - 2];
+        if (pos_[q] > pos_[d_.drawFive] || pos_[p] > pos_[d_.drawFive]) continue;
+        in[q] = 1;
+        const std::int64_t loss = DropLoss({q}, in);
+        in[q] = 0;
+        const int back = pos_[q];
+        Apply(q, p_ - 1);
+        const Move m = BestMove(p, maxLines, perLine);
+        if (m.slot >= 0 && m.gain - loss > 0) {
+          Apply(p, m.slot);
+          moved = true;
+          break;
+        }
+        Apply(q, back);
+      }
+    }
+    return moved;
+  }
+
+  // Turns p's tie rule (higher cards first, or lower) when that gains and keeps within maxLines.
+  bool FlipTies(int p, int maxLines) {
+    if (!hasAlt_[p]) return false;
+    std::int64_t gain = 0;
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+      const std::uint32_t c = listClass_[l];
+      if (cls_[c].top == p) gain += (alt_[listEntry_[l]] - value_[listEntry_[l]]) * d_.weight[c];
+    }
+    if (gain <= 0) return false;
+    low_[p] = !low_[p];
+    if (Lines() > maxLines) {
+      low_[p] = !low_[p];
+      return false;
+    }
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+      std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
+      listValue_[l] = value_[listEntry_[l]];
+      Rescan(listClass_[l]);
+    }
+    return true;
+  }
+
+  void Apply(int p, int slot) {
+    order_.erase(order_.begin() + pos_[p]);
+    order_.insert(order_.begin() + std::min<std::size_t>(slot, order_.size()), p);
+    Renumber();
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) Rescan(listClass_[l]);
+  }
+
+  const TableData& d_;
+  int p_;
+  std::vector<Pattern> fields_;
+  std::vector<std::uint32_t> listBegin_, listClass_, listEntry_;
+  // Per class entry, the value of the hold the pattern's tie rule keeps, and of the other rule.
+  std::vector<std::int64_t> value_, alt_;
+  std::vector<char> low_;  // per pattern: the lower cards first
+  std::vector<char> useless_;
+  std::vector<std::int64_t> best_;  // per class, the best hold's value
+  int shift_ = 0;                   // values are the table's shifted down by this many bits
+  std::vector<char> hasAlt_;  // the two tie rules keep holds of different values somewhere
+  std::vector<int> order_, pos_;
+  // Per class, its two highest patterns in the order, with their values.
+  struct ClassState {
+    std::int64_t topValue = 0, secondValue = 0;
+    std::int16_t top = -1, second = -1;
+    std::int32_t weight = 0;
+  };
+  std::vector<ClassState> cls_;
+  std::vector<std::int64_t> listValue_;  // value_ of each list entry, in list order
+  std::vector<std::int64_t> diff_;
+  std::vector<std::vector<int>> covers_;
+  std::vector<int> suitedTwo_;  // "Any two suited cards", by high cards
+  mutable std::vector<unsigned> passed_;
+  mutable unsigned stamp_ = 0;
+};
+
+Chart ChartOf(const Search& s, const TableData& d, Length length) {
+  Chart c;
+  c.table = d.table;
+  c.rules = d.rules;
+  c.length = length;
+  for (auto& [g, low] : s.Groups()) c.lines.push_back(MakeLine(std::move(g), d.rules, low));
+  return c;
+}
+
+
+
+// Two adjacent lines where no deal decided by the upper one has the lower one may stand either
+// way round: the one of more value goes first, as a player reads a chart (three of a kind before
+// two pairs). Nothing is played differently: a swap never changes the line that decides a deal.
+void TidyOrder(Chart& chart, ChartScore& score, const TableData& data) {
+  const std::size_t n = chart.lines.size();
+  if (n > 64) return;
+  std::vector<int> lineOf(data.codes.size(), -1);
+  for (std::size_t l = 0; l < n; ++l) {
+    for (const Pattern& p : chart.lines[l].patterns) {
+      const int dense = data.denseOf[p.Code()];
+      if (dense >= 0) lineOf[dense] = static_cast<int>(l);
+    }
+  }
+  std::vector<std::uint64_t> with(n, 0);  // per line, the lines present in the deals it decides
+  for (std::size_t c = 0; c < data.Classes(); ++c) {
+    std::uint64_t present = 0;
+    for (std::uint32_t e = data.begin[c]; e < data.begin[c + 1]; ++e) {
+      const int l = lineOf[data.pattern[e]];
+      if (l >= 0) present |= std::uint64_t{1} << l;
+    }
+    if (present) with[std::countr_zero(present)] |= present;
+  }
+  // Lines move as they are, carrying their figures; `with` follows by their first places.
+  std::vector<int> at(n);
+  std::iota(at.begin(), at.end(), 0);
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      const int a = at[i], b = at[i + 1];
+      if ((with[a] >> b & 1u) || score.lines[i + 1].value <= score.lines[i].value) continue;
+      std::swap(at[i], at[i + 1]);
+      std::swap(chart.lines[i], chart.lines[i + 1]);
+      std::swap(score.lines[i], score.lines[i + 1]);
+      moved = true;
+    }
+  }
+}
+
+}  // namespace
+
+ChartSet MakeCharts(const TableData& data, int threads) {
+  const bool twoThreads = threads != 1 && (threads > 1 || std::thread::hardware_concurrency() > 1);
+  auto s = std::make_unique<Search>(data);
+  s->Polish(std::numeric_limits<int>::max(), 0, 20);
+  // Each line must be worth `perLine`: moves may add a line that gains more, and lines that
+  // gain less go.
+  auto settle = [](Search& search, std::int64_t perLine) {
+    search.Polish(std::numeric_limits<int>::max(), perLine, 4);
+    while (search.ShortenOnce(perLine)) search.Polish(std::numeric_limits<int>::max(), perLine, 1);
+  };
+  // The full chart: each line worth a ten-thousandth of a percent of the stake at least, then
+  // the shortest that raising that by a fifth at a time finds within kFullLoss of best play.
+  std::int64_t perLine = std::max<std::int64_t>(1, s->Units(kPercentUnits / 10000));
+  settle(*s, perLine);
+  Search::State full = s->Save();
+  const std::int64_t fullLimit = std::max(s->Loss(), s->Units(kFullLoss));
+  int fullLines = s->Lines();
+  std::int64_t fullPerLine = perLine;
+  for (int i = 0; i < 30 && s->Loss() <= 2 * fullLimit; ++i) {
+    perLine += perLine / 5;
+    settle(*s, perLine);
+    if (s->Loss() <= fullLimit && s->Lines() < fullLines) {
+      full = s->Save();
+      fullLines = s->Lines();
+      fullPerLine = perLine;
+    }
+  }
+  s->Restore(full);
+  perLine = fullPerLine;
+  s->Prune();
+  ChartSet set;
+  set.charts[2] = ChartOf(*s, data, Length::Full);
+  // The shorter ones, each from the one before, two ways at once: lines worth more and more
+  // until they fit; or the cheapest line at a time, on a copy. The better one stays.
+  for (const Length l : {Length::Standard, Length::Short}) {
+    const int cap = l == Length::Standard ? kStandardLines : kShortLines;
+    auto greedy = std::make_unique<Search>(*s);
+    std::int64_t rising = perLine;
+    auto risingWay = [&] {
+      while (s->Lines() > cap && rising < std::numeric_limits<std::int64_t>::max() / 1024) {
+        rising *= 2;
+        settle(*s, rising);
+      }
+      s->Polish(cap, 0, 6);
+    };
+    auto greedyWay = [&] {
+      while (greedy->Lines() > cap && greedy->ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64)) {
+        greedy->Polish(greedy->Lines(), 0, 1);
+      }
+      greedy->Polish(cap, 0, 6);
+    };
+    if (twoThreads) {
+      std::thread other(greedyWay);
+      risingWay();
+      other.join();
+    } else {
+      risingWay();
+      greedyWay();
+    }
+    if (greedy->Lines() <= cap && greedy->Loss() <= s->Loss()) s = std::move(greedy);
+    else perLine = rising;
+    s->Prune();
+    set.charts[static_cast<int>(l)] = ChartOf(*s, data, l);
+  }
+  for (int i = 0; i < 3; ++i) set.scores[i] = ScoreChart(set.charts[i], data);
+  for (int i = 0; i < 3; ++i) TidyOrder(set.charts[i], set.scores[i], data);
+  // A shorter chart that loses no more than a longer one stands for it too.
+  for (int i = 1; i >= 0; --i) {
+    const ChartScore& shorter = set.scores[i];
+    const ChartScore& longer = set.scores[i + 1];
+    if (shorter.numerator * longer.denominator >= longer.numerator * shorter.denominator) {
+      const Length l = set.charts[i + 1].length;
+      set.charts[i + 1] = set.charts[i];
+      set.charts[i + 1].length = l;
+      set.scores[i + 1] = set.scores[i];
+    }
+  }
+  return set;
+}
+
+ChartSet MakeCharts(const odds::PayTable& table, const odds::Tables& tables, int threads) {
+  const auto data = BuildTableData(table, PatternRules::For(table), tables, threads);
+  return MakeCharts(*data, threads);
+}
+
+}  // namespace drawlet::strategy

@@ -1,0 +1,43 @@
+// The inside of TableData, for the generator, its tests and the benchmark.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "strategy.h"
+
+namespace drawlet::strategy {
+
+// A hold's value times this is a whole number: the common multiple of C(47, k), k = 0..5.
+inline constexpr std::int64_t kValueScale = 7669695;
+inline constexpr std::int64_t kDeals = 2598960;
+
+class TableData {
+ public:
+  odds::PayTable table;
+  PatternRules rules;
+  // The patterns that occur, by dense index, and the dense index of each pattern code (-1: none).
+  std::vector<int> codes;
+  std::vector<int> denseOf;
+  int drawFive = -1;  // dense index of "Draw five"
+  // Per deal class c: entries begin[c] .. begin[c + 1] - 1, one per pattern present, each with
+  // the values (times kValueScale) of the holds of that pattern a chart may keep: the higher
+  // cards or the lower ones (the same ranks: the hold worth more).
+  std::vector<std::uint32_t> begin;
+  std::vector<std::uint16_t> pattern;
+  std::vector<std::int64_t> value;     // the hold with the higher cards
+  std::vector<std::int64_t> valueLow;  // the hold with the lower cards
+  std::vector<std::uint8_t> weight;  // per class
+  std::vector<std::int64_t> best;    // per class: the best hold's value times kValueScale
+  std::size_t Classes() const { return weight.size(); }
+};
+
+// The chart played on every class: the value (times kValueScale) of the hold it keeps, and the
+// line that decides (-1: none, the chart has no "Draw five" and holds nothing).
+struct ClassPlay {
+  std::int64_t value;
+  int line;
+};
+std::vector<ClassPlay> PlayClasses(const Chart& chart, const TableData& on);
+
+}  // namespace drawlet::strategy
