@@ -1,0 +1,136 @@
+// Training mode.
+#include "training_panel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "odds_holds.h"
+
+namespace drawlet::ui {
+
+namespace {
+
+std::uint8_t MaskOf(const GameState& state) {
+  std::uint8_t mask = 0;
+  for (int i = 0; i < kHandSize; ++i) {
+    if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) mask |= static_cast<std::uint8_t>(1u << i);
+  }
+  return mask;
+}
+
+}  // namespace
+
+TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("trainingPanel"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout;
+  box_ = new QCheckBox(QStringLiteral("Training mode"), this);
+  box_->setObjectName(QStringLiteral("training"));
+  box_->setFocusPolicy(Qt::TabFocus);
+  box_->setAccessibleDescription(
+      QStringLiteral("Hides the ranked holds until the draw and holds back a Draw that gives credits away"));
+  row->addWidget(box_);
+  row->addStretch(1);
+  hint_ = new QPushButton(QStringLiteral("Hint"), this);
+  hint_->setObjectName(QStringLiteral("hint"));
+  hint_->setFocusPolicy(Qt::TabFocus);
+  hint_->setToolTip(QStringLiteral("H: the line that decides the hand, then the cards to hold"));
+  hint_->setEnabled(false);
+  row->addWidget(hint_);
+  layout->addLayout(row);
+  line_ = new QLabel(this);
+  line_->setObjectName(QStringLiteral("trainingLine"));
+  line_->setWordWrap(true);
+  line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(line_);
+  line_->hide();
+  connect(box_, &QCheckBox::toggled, this, [this](bool on) {
+    gate_.Forget();
+    hintStep_ = 0;
+    line_->clear();
+    line_->setVisible(on);
+    hint_->setEnabled(on && drawing_);
+    emit toggled(on);
+  });
+  connect(hint_, &QPushButton::clicked, this, &TrainingPanel::Hint);
+}
+
+bool TrainingPanel::On() const { return box_->isChecked(); }
+void TrainingPanel::SetOn(bool on) { box_->setChecked(on); }
+QString TrainingPanel::Line() const { return line_->text(); }
+
+void TrainingPanel::ShowRound(const GameState& state, const std::array<odds::HoldValue, 32>* holds) {
+  const bool drawing = state.RoundPhase == AwaitDraw;
+  std::array<CardCode, kHandSize> hand{};
+  std::copy_n(state.UsedCards.begin(), kHandSize, hand.begin());
+  const bool newHand = drawing && (!drawing_ || hand != hand_);
+  const std::uint8_t hold = MaskOf(state);
+  if (newHand) {
+    gate_.Forget();
+    hintStep_ = 0;
+    line_->clear();
+  } else if (drawing && hold != hold_ && !line_->text().isEmpty() && hintStep_ == 0) {
+    line_->clear();  // the hold changed: what was said of the old one no longer holds
+  }
+  if (!drawing && drawing_) {
+    hintStep_ = 0;
+    line_->clear();
+  }
+  drawing_ = drawing;
+  hand_ = hand;
+  hold_ = hold;
+  holds_ = drawing ? holds : nullptr;
+  hint_->setEnabled(On() && drawing_);
+}
+
+bool TrainingPanel::AllowDraw(const GameState& state, const std::array<odds::HoldValue, 32>& holds) {
+  if (!On() || state.RoundPhase != AwaitDraw) return true;
+  std::array<CardCode, kHandSize> hand{};
+  std::copy_n(state.UsedCards.begin(), kHandSize, hand.begin());
+  const coach::GateAnswer answer = gate_.BeforeDraw(hand, MaskOf(state), holds, state.PlayerBet);
+  if (!answer.holdBack) return true;
+  QString text = QStringLiteral("Held back: this hold gives away %1 credits").arg(CreditsText(answer.givenAway.Value()));
+  if (chart_.Ready()) {
+    if (const auto line = chart_.deciding(hand)) {
+      text += QStringLiteral(" and breaks line %1, %2").arg(line->number).arg(QString::fromStdString(line->words));
+    }
+  }
+  text += QStringLiteral(". Draw again to draw anyway.");
+  line_->setText(text);
+  line_->show();
+  hintStep_ = 0;
+  return false;
+}
+
+void TrainingPanel::Hint() {
+  if (!On()) return;
+  line_->show();
+  if (!drawing_) {
+    line_->setText(QStringLiteral("Hint: once the cards are dealt"));
+    return;
+  }
+  if (!holds_) {
+    line_->setText(QStringLiteral("Hint: the holds are being worked out"));
+    return;
+  }
+  if (hintStep_ == 0 && chart_.Ready()) {
+    hintStep_ = 1;
+    if (const auto line = chart_.deciding(hand_)) {
+      line_->setText(QStringLiteral("Hint: line %1 decides this hand: %2")
+                         .arg(line->number)
+                         .arg(QString::fromStdString(line->words)));
+      return;
+    }
+  }
+  hintStep_ = 2;
+  const std::uint8_t best = (*holds_)[0].mask;
+  line_->setText(QStringLiteral("Hint: hold %1").arg(ShortHoldText(hand_, best)));
+  emit holdWanted(best);
+}
+
+}  // namespace drawlet::ui
