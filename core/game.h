@@ -15,6 +15,10 @@ namespace drawlet {
 
 inline constexpr std::string_view kGameOverMessage = "<<<GAME OVER>>>";
 
+namespace test {
+struct GameAccess;  // the tests' way to the game's own steps and to set up a state
+}
+
 class Game {
  public:
   // `pays`: the names and rates start-up fills in; the game's own table unless a test
@@ -24,7 +28,8 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  GameState state;
+  // The whole state, to read: only the game's own steps change it.
+  const GameState& State() const { return state; }
 
   // The game's share of the window's start-up, in order: the hand names, the pay
   // rates, credit 49 and stake 1 (shown bet first), the pay table, the card backs.
@@ -43,6 +48,15 @@ class Game {
   void BETUPClick();
   void BETDOWNClick();
 
+  // The last evaluation's tallies.
+  const HandScratch& Scratch() const { return scratch_; }
+  // Whether a hand of this code pays anything: its rate is above 0. Decides what the
+  // result line names after the draw and what the collect counts in.
+  bool Pays(int handCode) const;
+
+ private:
+  friend struct test::GameAccess;
+
   // Cards and dealing.
   CardCode PickCard(int limit);  // a card unlike UsedCards[0..limit]
   void DealHand();
@@ -50,14 +64,10 @@ class Game {
 
   // Hand evaluation: classifies UsedCards[0..4] into HandCode.
   void EvaluateHand();
-  const HandScratch& Scratch() const { return scratch_; }
 
   // Pay table and credits.
   void UpdatePayTable();
   void TakeStake();  // the stake for a new round, with the Bet Lock rule
-  // Whether a hand of this code pays anything: its rate is above 0. Decides what the
-  // result line names after the draw and what the collect counts in.
-  bool Pays(int handCode) const;
 
   // Round flow.
   void SettleRound();
@@ -65,10 +75,10 @@ class Game {
   void ShowCardBacks();
   void ShowResultLine();  // after every evaluation, from HandCode and RoundPhase
 
- private:
   void ShowBetThenCredit();
   void EnableRoundControls();
 
+  GameState state;
   Table& table_;
   CardGenerator& generator_;
   PayRows pays_;

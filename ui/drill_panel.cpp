@@ -84,7 +84,7 @@ void DrillPanel::SetActive(bool on) {
   if (!on && filtering_) qApp->removeEventFilter(this);
   filtering_ = on;
   if (!on) return;
-  if (!drill_) drill_ = std::make_unique<coach::Drill>(seed_, GamePayTable(), 1, tables_, kind_);
+  if (!drill_) drill_ = std::make_unique<coach::Drill>(seed_, session::GamePayTable(), 1, tables_, kind_);
   if (!drill_->Dealt()) DealNext();
   ShowHand();
 }

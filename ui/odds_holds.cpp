@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "tform1.h"  // CardAccessibleName
+#include "table_widgets.h"  // CardAccessibleName
 
 namespace drawlet::ui {
 
@@ -47,12 +47,12 @@ QString CreditsText(double credits) {
   return text;
 }
 
-QString RankText(const RankedHolds& holds, int row) {
+QString RankText(const session::RankedHolds& holds, int row) {
   const auto i = static_cast<std::size_t>(row);
   return QString::number(holds.rank[i]) + (holds.shared[i] ? QStringLiteral("=") : QString());
 }
 
-void HoldsModel::Show(const RankedHolds& holds, int bet, std::optional<std::uint8_t> chosen) {
+void HoldsModel::Show(const session::RankedHolds& holds, int bet, std::optional<std::uint8_t> chosen) {
   if (!holds_.valid || !holds.valid || holds_.hand != holds.hand) {
     beginResetModel();
     holds_ = holds;
@@ -64,7 +64,7 @@ void HoldsModel::Show(const RankedHolds& holds, int bet, std::optional<std::uint
   // The same hand: only the stake and the marked hold can have changed.
   bet_ = bet;
   chosen_ = chosen;
-  emit dataChanged(index(0), index(kHolds - 1));
+  emit dataChanged(index(0), index(session::kHolds - 1));
 }
 
 void HoldsModel::Clear() {
@@ -79,7 +79,7 @@ double HoldsModel::Credits(int row) const {
 }
 
 int HoldsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || !holds_.valid ? 0 : kHolds;
+  return parent.isValid() || !holds_.valid ? 0 : session::kHolds;
 }
 
 QString HoldsModel::Sentence(int row) const {
@@ -120,7 +120,7 @@ QSize HoldDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
 void HoldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const auto* model = qobject_cast<const HoldsModel*>(index.model());
   if (model == nullptr) return;
-  const RankedHolds& holds = model->Holds();
+  const session::RankedHolds& holds = model->Holds();
   const int row = index.row();
   const bool chosen = index.data(HoldsModel::ChosenRole).toBool();
   const bool best = holds.rank[static_cast<std::size_t>(row)] == 1;

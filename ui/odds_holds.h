@@ -21,7 +21,7 @@ QString LongHoldText(std::span<const CardCode, kHandSize> hand, std::uint8_t mas
 // Credits with two decimals; "-" for a negative sign is the minus sign.
 QString CreditsText(double credits);
 // "1", or "1=" for a rank shared by holds of exactly the same value.
-QString RankText(const RankedHolds& holds, int row);
+QString RankText(const session::RankedHolds& holds, int row);
 
 class HoldsModel : public QAbstractListModel {
   Q_OBJECT
@@ -31,10 +31,10 @@ class HoldsModel : public QAbstractListModel {
   explicit HoldsModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
   // The holds of a hand at a stake, with the player's hold, if any, marked.
-  void Show(const RankedHolds& holds, int bet, std::optional<std::uint8_t> chosen);
+  void Show(const session::RankedHolds& holds, int bet, std::optional<std::uint8_t> chosen);
   void Clear();
 
-  const RankedHolds& Holds() const { return holds_; }
+  const session::RankedHolds& Holds() const { return holds_; }
   int ChosenRow() const { return chosen_ ? holds_.RowOf(*chosen_) : -1; }
   double Credits(int row) const;  // expected win at the stake shown
 
@@ -44,7 +44,7 @@ class HoldsModel : public QAbstractListModel {
  private:
   QString Sentence(int row) const;
 
-  RankedHolds holds_;
+  session::RankedHolds holds_;
   int bet_ = 0;
   std::optional<std::uint8_t> chosen_;
 };

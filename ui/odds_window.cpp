@@ -19,7 +19,6 @@
 
 #include "odds_chart.h"
 #include "odds_holds.h"
-#include "tform1.h"
 
 namespace drawlet::ui {
 
@@ -71,8 +70,8 @@ QPoint PlaceBeside(const QRect& table, const QSize& own, const QRect& area) {
   return {x, y};
 }
 
-OddsWindow::OddsWindow(TForm1& form)
-    : QWidget(nullptr, Qt::Window), form_(form), background_(std::make_shared<Background>()) {
+OddsWindow::OddsWindow(TableLink& table)
+    : QWidget(nullptr, Qt::Window), table_(table), background_(std::make_shared<Background>()) {
   setObjectName(QStringLiteral("OddsWindow"));
   setWindowTitle(QStringLiteral("Odds"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing the table ends the program, this window does not
@@ -206,7 +205,7 @@ void OddsWindow::StartBackground() {
     static std::mutex once;
     static std::optional<odds::TableReturn> known;
     std::unique_lock lock(once);
-    if (!known) known = odds::AnalyseTable(GamePayTable(), 0, [shared](double done) { shared->progress.store(done); });
+    if (!known) known = odds::AnalyseTable(session::GamePayTable(), 0, [shared](double done) { shared->progress.store(done); });
     const odds::TableReturn result = *known;
     lock.unlock();
     post([result](OddsWindow* w) { w->OnTableReturn(result); });
@@ -220,7 +219,7 @@ void OddsWindow::OnTablesReady() {
 }
 
 void OddsWindow::OnTableReturn(const odds::TableReturn& result) {
-  table_ = result;
+  tableReturn_ = result;
   progressTimer_->stop();
   Refresh();
   emit tableReturnReady();
@@ -228,9 +227,9 @@ void OddsWindow::OnTableReturn(const odds::TableReturn& result) {
 
 const odds::Tables* OddsWindow::EngineTables() const { return tablesReady_ ? &odds::SharedTables() : nullptr; }
 
-const RankedHolds& OddsWindow::Analysed(std::span<const CardCode, kHandSize> hand) {
+const session::RankedHolds& OddsWindow::Analysed(std::span<const CardCode, kHandSize> hand) {
   if (!analysed_.valid || !std::equal(hand.begin(), hand.end(), analysed_.hand.begin())) {
-    analysed_ = RankHolds(hand, EngineTables());
+    analysed_ = session::RankHolds(hand, EngineTables());
   }
   return analysed_;
 }
@@ -249,9 +248,9 @@ void OddsWindow::Refresh() {
 }
 
 void OddsWindow::ShowHand() {
-  const GameState& state = form_.game().state;
-  const auto& rounds = form_.Rounds().Rounds();
-  const RankedHolds* shown = nullptr;
+  const GameState& state = table_.GameView();
+  const auto& rounds = table_.Rounds().Rounds();
+  const session::RankedHolds* shown = nullptr;
   if (state.RoundPhase == AwaitDraw) {
     shown = &Analysed(HandOf(state));
   } else if (!rounds.empty()) {
@@ -263,7 +262,7 @@ void OddsWindow::ShowHand() {
     verdictLine_->clear();
   } else if (state.RoundPhase == AwaitDraw) {
     // Dealt and not yet drawn: the holds of the hand on the table, the player's marked.
-    const RankedHolds& holds = *shown;
+    const session::RankedHolds& holds = *shown;
     const std::uint8_t mask = MaskOf(state);
     model_->Show(holds, state.PlayerBet, mask);
     const int row = model_->ChosenRow();
@@ -284,8 +283,8 @@ void OddsWindow::ShowHand() {
                         CreditsText(givenAway)));
   } else {
     // Drawn: the verdict on the hold of the last draw, beside its holds.
-    const RoundRecord& last = rounds.back();
-    const RankedHolds& holds = *shown;
+    const session::RoundRecord& last = rounds.back();
+    const session::RankedHolds& holds = *shown;
     model_->Show(holds, last.bet, last.hold);
     const int row = model_->ChosenRow();
     const bool best = odds::SameValue(holds.holds[static_cast<std::size_t>(row)], holds.Best());
@@ -300,15 +299,15 @@ void OddsWindow::ShowHand() {
 }
 
 void OddsWindow::ShowTable() {
-  if (!table_) {
+  if (!tableReturn_) {
     const int done = static_cast<int>(background_->progress.load() * 100.0);
     tableLine_->setText(tablesReady_ ? QStringLiteral("Working out the table's return under best play: %1%").arg(done)
                                      : QStringLiteral("Building the odds tables..."));
     return;
   }
-  const int bet = form_.game().state.PlayerBet;
-  const double perCredit = table_->Percent() / 100.0;
-  QString text = QStringLiteral("Best play returns %1 of the stake.").arg(Percent(table_->Percent()));
+  const int bet = table_.GameView().PlayerBet;
+  const double perCredit = tableReturn_->Percent() / 100.0;
+  QString text = QStringLiteral("Best play returns %1 of the stake.").arg(Percent(tableReturn_->Percent()));
   if (bet > 0) {
     text += QStringLiteral(" At stake %1 the expected win per round is %2 credits (%3 net).")
                 .arg(bet)
@@ -317,27 +316,27 @@ void OddsWindow::ShowTable() {
   tableLine_->setText(text);
 }
 
-bool OddsWindow::SessionComplete() const { return tablesReady_ && evaluated_ == form_.Rounds().Rounds().size(); }
+bool OddsWindow::SessionComplete() const { return tablesReady_ && evaluated_ == table_.Rounds().Rounds().size(); }
 
 void OddsWindow::ResetSession() {
-  sessionStart_ = evaluated_ = form_.Rounds().Rounds().size();
+  sessionStart_ = evaluated_ = table_.Rounds().Rounds().size();
   session_ = {};
   Refresh();
 }
 
 void OddsWindow::ShowSession() {
-  const auto& rounds = form_.Rounds().Rounds();
-  SessionFigures plain;  // what needs no engine, while the engine's tables are being built
+  const auto& rounds = table_.Rounds().Rounds();
+  session::SessionFigures plain;  // what needs no engine, while the engine's tables are being built
   if (tablesReady_) {
     for (; evaluated_ < rounds.size(); ++evaluated_) {
-      const RoundRecord& round = rounds[evaluated_];
+      const session::RoundRecord& round = rounds[evaluated_];
       const bool shown = analysed_.valid && analysed_.hand == round.dealt;
-      session_.Add(round, shown ? analysed_ : RankHolds(round.dealt, EngineTables()));
+      session_.Add(round, shown ? analysed_ : session::RankHolds(round.dealt, EngineTables()));
     }
   } else {
-    for (std::size_t i = sessionStart_; i < rounds.size(); ++i) plain.Add(rounds[i], RankedHolds{});
+    for (std::size_t i = sessionStart_; i < rounds.size(); ++i) plain.Add(rounds[i], session::RankedHolds{});
   }
-  const SessionFigures& s = tablesReady_ ? session_ : plain;
+  const session::SessionFigures& s = tablesReady_ ? session_ : plain;
   const QString wait = QStringLiteral("...");
   rounds_->setText(QString::number(s.rounds));
   staked_->setText(QString::number(s.staked));
@@ -351,10 +350,10 @@ void OddsWindow::ShowSession() {
                                           .arg(s.notBest)
                                           .arg(s.rounds));
   std::optional<std::array<double, kHandCodes>> expected;
-  if (table_) {
+  if (tableReturn_) {
     expected.emplace();
     for (int code = 0; code < kHandCodes; ++code) {
-      (*expected)[static_cast<std::size_t>(code)] = s.rounds * HandCodeProbability(*table_, code);
+      (*expected)[static_cast<std::size_t>(code)] = s.rounds * session::HandCodeProbability(*tableReturn_, code);
     }
   }
   chart_->SetCounts(s.got, expected);
@@ -363,10 +362,11 @@ void OddsWindow::ShowSession() {
 void OddsWindow::PlaceBesideTable() {
   ensurePolished();
   adjustSize();
-  const QRect table = form_.frameGeometry();
+  const QWidget& form = table_.TableWindow();
+  const QRect table = form.frameGeometry();
   // Not yet mapped, this window's frame is taken to be like the table's.
-  const QSize margins = form_.frameGeometry().size() - form_.geometry().size();
-  QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
+  const QSize margins = form.frameGeometry().size() - form.geometry().size();
+  QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(table.topLeft(), table.size() * 3);
   move(PlaceBeside(table, size() + margins, area));
 }

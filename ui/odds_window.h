@@ -13,12 +13,12 @@
 
 #include "odds.h"
 #include "odds_figures.h"
+#include "table_link.h"
 
 class QLabel;
 class QListView;
 class QPushButton;
 class QTimer;
-class TForm1;
 
 namespace drawlet::ui {
 
@@ -34,7 +34,7 @@ class OddsWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit OddsWindow(TForm1& form);
+  explicit OddsWindow(TableLink& table);
   ~OddsWindow() override;
 
   // Reads the game again; the table window calls this after every action.
@@ -46,9 +46,9 @@ class OddsWindow : public QWidget {
   // For the tests and the screen reader's view.
   HoldsModel* Model() const { return model_; }
   QListView* HoldsView() const { return holdsView_; }
-  const SessionFigures& Session() const { return session_; }
+  const session::SessionFigures& Session() const { return session_; }
   bool SessionComplete() const;  // every round of the session has its expected figures
-  const std::optional<odds::TableReturn>& TableFigures() const { return table_; }
+  const std::optional<odds::TableReturn>& TableFigures() const { return tableReturn_; }
   bool TablesReady() const { return tablesReady_; }
   QString Text(const char* labelName) const;  // the text of one of the window's labels
 
@@ -77,12 +77,12 @@ class OddsWindow : public QWidget {
   QLabel* AddLines(const char* name);
   void StartBackground();
   const odds::Tables* EngineTables() const;
-  const RankedHolds& Analysed(std::span<const CardCode, kHandSize> hand);
+  const session::RankedHolds& Analysed(std::span<const CardCode, kHandSize> hand);
   void ShowHand();
   void ShowTable();
   void ShowSession();
 
-  TForm1& form_;
+  TableLink& table_;
   HoldsModel* model_ = nullptr;
   QListView* holdsView_ = nullptr;
   QLabel *handLine_ = nullptr, *verdictLine_ = nullptr, *tableLine_ = nullptr;
@@ -92,12 +92,12 @@ class OddsWindow : public QWidget {
   HandChart* chart_ = nullptr;
   QTimer* progressTimer_ = nullptr;
 
-  RankedHolds analysed_;  // the last hand worked out
-  SessionFigures session_;
+  session::RankedHolds analysed_;  // the last hand worked out
+  session::SessionFigures session_;
   std::size_t sessionStart_ = 0;  // the first round of the session in the table's log
   std::size_t evaluated_ = 0;     // the rounds of the log taken into session_
   bool tablesReady_ = false;
-  std::optional<odds::TableReturn> table_;
+  std::optional<odds::TableReturn> tableReturn_;
   std::shared_ptr<Background> background_;
   std::thread worker_;
 };

@@ -15,6 +15,18 @@
 
 namespace drawlet::ui {
 
+QString CardAccessibleName(CardCode shown, bool held) {
+  static const char* const kRanks[] = {"Ace",   "Two",   "Three", "Four", "Five",  "Six", "Seven",
+                                       "Eight", "Nine",  "Ten",   "Jack", "Queen", "King"};
+  static const char* const kSuits[] = {"Clubs", "Diamonds", "Hearts", "Spades"};
+  QString name = shown >= 1 && shown <= kDeckSize
+                     ? QStringLiteral("%1 of %2").arg(QLatin1String(kRanks[RankOf(shown) - 1]),
+                                                      QLatin1String(kSuits[SuitOf(shown)]))
+                     : QStringLiteral("card face down");
+  if (held) name += QStringLiteral(", held");
+  return name;
+}
+
 RoundedShape::RoundedShape(QWidget* parent, const QString& name, const QRect& place, QColor outline,
                            int ellipse)
     : QWidget(parent), outline_(outline), fill_(Qt::white), ellipse_(ellipse) {

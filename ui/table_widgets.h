@@ -10,7 +10,13 @@
 #include <QWidget>
 #include <functional>
 
+#include "game_state.h"
+
 namespace drawlet::ui {
+
+// What a screen reader says for a card position: "Ace of Spades", "card face down",
+// followed by ", held" while its mark shows it held.
+QString CardAccessibleName(CardCode shown, bool held);
 
 // A rounded rectangle with a 1 px outline. The corners are rounded by an ellipse of
 // `ellipse` pixels, as the table's boxes are drawn, so the radii are half of it.

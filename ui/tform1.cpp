@@ -62,18 +62,6 @@ QString WindowTitleFor(const QLocale& locale) {
   return japaneseJapan ? QStringLiteral(u"ミルダノール(Drawlet)") : QStringLiteral("Mildanor (Drawlet)");
 }
 
-QString CardAccessibleName(CardCode shown, bool held) {
-  static const char* const kRanks[] = {"Ace",   "Two",   "Three", "Four", "Five",  "Six", "Seven",
-                                       "Eight", "Nine",  "Ten",   "Jack", "Queen", "King"};
-  static const char* const kSuits[] = {"Clubs", "Diamonds", "Hearts", "Spades"};
-  QString name = shown >= 1 && shown <= kDeckSize
-                     ? QStringLiteral("%1 of %2").arg(QLatin1String(kRanks[RankOf(shown) - 1]),
-                                                      QLatin1String(kSuits[SuitOf(shown)]))
-                     : QStringLiteral("card face down");
-  if (held) name += QStringLiteral(", held");
-  return name;
-}
-
 namespace {
 
 const QColor kGreenColour = QColor::fromRgb(static_cast<QRgb>(kGreen));  // the table's, as the game names it
@@ -149,7 +137,7 @@ TForm1::TForm1(CardGenerator& generator, QWidget* parent)
   WireControls();
   CreateTimers();
   CreateMenus();
-  WireKeys();
+  WireKeys(*this);
   // Fixed size: the client area under the menu bar, nothing to resize or maximise.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   FormCreate();
@@ -337,12 +325,12 @@ void TForm1::CreateMenus() {
   mhelpodds->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
 }
 
-void TForm1::WireKeys() {
+void TForm1::WireKeys(QWidget& window) {
   // The whole table from the keyboard, whatever control has the focus: each key does what
   // a press with the mouse does, through the same handler, and a key held down acts once,
   // as a held mouse button does.
-  auto keys = [this](const char* name, QList<QKeySequence> sequences, auto press) {
-    auto* shortcut = new QShortcut(this);
+  auto keys = [this, &window](const char* name, QList<QKeySequence> sequences, auto press) {
+    auto* shortcut = new QShortcut(&window);
     shortcut->setObjectName(QLatin1String(name));
     shortcut->setKeys(sequences);
     shortcut->setContext(Qt::WindowShortcut);
@@ -368,6 +356,7 @@ void TForm1::WireKeys() {
   keys("keyBetUp", {K(Qt::Key_Plus), K(pad | Qt::Key_Plus), K(Qt::Key_Equal)}, pressIfEnabled(BETUP));
   keys("keyBetDown", {K(Qt::Key_Minus), K(pad | Qt::Key_Minus)}, pressIfEnabled(BETDOWN));
   keys("keyBetLock", {K(Qt::Key_L)}, pressIfEnabled(CheckBox1));
+  if (&window != this) return;
 
   int key = 1;
   for (CardPicture* card : {Pcard1, Pcard2, pcard3, pcard4, pcard5}) {
@@ -479,9 +468,9 @@ void TForm1::Play(void (Game::*entry)()) {
 void TForm1::BETUPClick() { Play(&Game::BETUPClick); }
 void TForm1::BETDOWNClick() { Play(&Game::BETDOWNClick); }
 void TForm1::DRAWClick() {
-  const RoundLog::Pending pending = RoundLog::BeforeDraw(game_.state);
+  const session::RoundLog::Pending pending = session::RoundLog::BeforeDraw(game_.State());
   game_.DRAWClick();
-  roundLog_.AfterDraw(pending, game_.state);
+  roundLog_.AfterDraw(pending, game_.State());
   emit gameChanged();
 }
 void TForm1::Pcard1MouseDown() { Play(&Game::Pcard1MouseDown); }
@@ -503,6 +492,22 @@ void TForm1::mhelpoddsClick() {
   }
   odds_->show();
   odds_->raise();
+}
+
+void TForm1::HoldCards(std::uint8_t mask) {
+  static constexpr void (TForm1::*kPress[kHandSize])() = {&TForm1::Pcard1MouseDown, &TForm1::Pcard2MouseDown,
+                                                          &TForm1::pcard3MouseDown, &TForm1::pcard4MouseDown,
+                                                          &TForm1::pcard5MouseDown};
+  for (int i = 0; i < kHandSize; ++i) {
+    const bool held = game_.State().HoldFlags[static_cast<std::size_t>(i)] != 0;
+    if (held != ((mask >> i & 1u) != 0)) (this->*kPress[i])();
+  }
+}
+
+void TForm1::AddTableKeys(QWidget& window) {
+  WireKeys(window);
+  // The menu items' own keys (Ctrl+N, Ctrl+Q, Ctrl+O) act in every window they are added to.
+  window.addActions({NewGame1, mgameexit, mhelpodds});
 }
 
 void TForm1::Timer1Timer() {
@@ -562,7 +567,7 @@ void TForm1::ShowPayAmount(int row, Credits amount) {
   TextLabel* label = OzzuArray.at(static_cast<std::size_t>(row));
   label->SetCaption(QString::number(amount));
   label->setAccessibleName(
-      QStringLiteral("%1: %2").arg(QString::fromStdString(game_.state.HandNames.at(static_cast<std::size_t>(row) + 1)),
+      QStringLiteral("%1: %2").arg(QString::fromStdString(game_.State().HandNames.at(static_cast<std::size_t>(row) + 1)),
                                    label->text()));
 }
 

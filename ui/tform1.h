@@ -18,6 +18,7 @@
 #include "round_log.h"
 #include "settings_store.h"
 #include "table.h"
+#include "table_link.h"
 #include "table_widgets.h"
 
 class QAction;
@@ -47,13 +48,9 @@ QLocale RegionalFormat();  // of this process's environment
 // "Mildanor (Drawlet)".
 QString WindowTitleFor(const QLocale& locale);
 
-// What a screen reader says for a card position: "Ace of Spades", "card face down",
-// followed by ", held" while its mark shows it held.
-QString CardAccessibleName(CardCode shown, bool held);
-
 }  // namespace drawlet::ui
 
-class TForm1 : public QMainWindow, public drawlet::Table {
+class TForm1 : public QMainWindow, public drawlet::Table, public drawlet::ui::TableLink {
   Q_OBJECT
 
  public:
@@ -65,8 +62,6 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   ~TForm1() override;
 
   drawlet::Game& game() { return game_; }
-  // Every draw of this run, for the Odds window.
-  const drawlet::ui::RoundLog& Rounds() const { return roundLog_; }
   // The Odds window, once it has been opened.
   drawlet::ui::OddsWindow* oddsWindow() const { return odds_.get(); }
   // Replaces the desktop's alert sound, for a window that must stay silent.
@@ -118,10 +113,17 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   void mhelpoddsClick();
 
  signals:
-  // After every handler that calls into the game: whatever it changed is in game().state.
+  // After every handler that calls into the game: whatever it changed is in game().State().
   void gameChanged();
 
  public:
+  // drawlet::ui::TableLink, for the Odds window
+  const drawlet::GameState& GameView() const override { return game_.State(); }
+  const drawlet::session::RoundLog& Rounds() const override { return roundLog_; }  // every draw of this run
+  QWidget& TableWindow() override { return *this; }
+  void HoldCards(std::uint8_t mask) override;
+  void AddTableKeys(QWidget& window) override;
+
   // drawlet::Table
   void PlaceCard(int position, drawlet::CardCode code) override;
   void ShowCardBack(int position) override;
@@ -152,7 +154,7 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   void WireControls();
   void CreateTimers();
   void CreateMenus();
-  void WireKeys();
+  void WireKeys(QWidget& window);  // the table's keys, as shortcuts of `window`
   void LoadOptions();
   void WriteFirstRunOptions();
   void StoreOption(QAction* item, const QString& valueName);
@@ -168,6 +170,6 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   std::array<drawlet::ui::TextLabel*, drawlet::kHandSize> holdMarks_{};
   std::array<drawlet::CardCode, drawlet::kHandSize> shownCards_{};  // 0: the back
   bool placed_ = false;
-  drawlet::ui::RoundLog roundLog_;
+  drawlet::session::RoundLog roundLog_;
   std::unique_ptr<drawlet::ui::OddsWindow> odds_;  // made when it is first opened
 };

@@ -18,10 +18,10 @@ TEST(Deal, FiveDistinctCardsEmptyDiscardsHoldsClearedEachReported) {
   Game game(table, gen);
   for (int round = 0; round < 2000; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    game.state.HoldFlags = {1, 0, 1, 1, 0};
+    GameAccess::State(game).HoldFlags = {1, 0, 1, 1, 0};
     table.log.clear();
-    game.DealHand();
-    const auto& s = game.state;
+    GameAccess::DealHand(game);
+    const auto& s = game.State();
     ASSERT_EQ(Distinct(s, 5).size(), 5u);
     for (int i = 0; i < 5; ++i) {
       ASSERT_GE(s.UsedCards[i], 1);
@@ -40,15 +40,15 @@ TEST(Draw, ReplacesExactlyTheCardsNotHeldWithCardsNotSeenThisRound) {
   SeededCardGenerator gen(2);
   Game game(table, gen);
   for (int round = 0; round < 32 * 200; ++round) {
-    game.DealHand();
-    const auto dealt = game.state.UsedCards;
+    GameAccess::DealHand(game);
+    const auto dealt = game.State().UsedCards;
     const int mask = round % 32;  // every hold pattern, all held and none held included
     SCOPED_TRACE("round " + std::to_string(round) + ", hold mask " + std::to_string(mask));
-    for (int i = 0; i < 5; ++i) game.state.HoldFlags[i] = (mask >> i) & 1;
+    for (int i = 0; i < 5; ++i) GameAccess::State(game).HoldFlags[i] = (mask >> i) & 1;
     table.log.clear();
     const int reseedsBefore = gen.reseeds;
-    game.DrawCards();
-    const auto& s = game.state;
+    GameAccess::DrawCards(game);
+    const auto& s = game.State();
     ASSERT_EQ(gen.reseeds, reseedsBefore + 1);
     std::vector<std::string> reported;
     int replaced = 0;
@@ -83,10 +83,10 @@ TEST(Deck, EveryCodeIsDealtAndDrawn) {
   Game game(table, gen);
   std::set<int> dealt, drawn;
   for (int round = 0; round < 2000 && (dealt.size() < 52 || drawn.size() < 52); ++round) {
-    game.DealHand();
-    dealt.insert(game.state.UsedCards.begin(), game.state.UsedCards.begin() + 5);
-    game.DrawCards();
-    drawn.insert(game.state.UsedCards.begin(), game.state.UsedCards.begin() + 5);
+    GameAccess::DealHand(game);
+    dealt.insert(game.State().UsedCards.begin(), game.State().UsedCards.begin() + 5);
+    GameAccess::DrawCards(game);
+    drawn.insert(game.State().UsedCards.begin(), game.State().UsedCards.begin() + 5);
   }
   EXPECT_EQ(dealt.size(), 52u);
   EXPECT_EQ(drawn.size(), 52u);
@@ -119,10 +119,10 @@ std::array<double, 6> ChiSquare(CardGenerator& gen, int deals) {
   Game game(table, gen);
   std::vector<std::array<long, 53>> seen(6);
   for (int d = 0; d < deals; ++d) {
-    game.DealHand();
+    GameAccess::DealHand(game);
     for (int i = 0; i < 5; ++i) {
-      ++seen[i][game.state.UsedCards[i]];
-      ++seen[5][game.state.UsedCards[i]];
+      ++seen[i][game.State().UsedCards[i]];
+      ++seen[5][game.State().UsedCards[i]];
     }
   }
   std::array<double, 6> chi{};

@@ -8,22 +8,22 @@ namespace {
 
 TEST(StartValues, FortyNineCreditsOneStakedBetShownFirstPayTableAndBacks) {
   Fixture f;
-  EXPECT_EQ(f.game.state.PlayerCredit, 49);
-  EXPECT_EQ(f.game.state.PlayerBet, 1);
+  EXPECT_EQ(f.game.State().PlayerCredit, 49);
+  EXPECT_EQ(f.game.State().PlayerBet, 1);
   EXPECT_EQ(f.table.log, (std::vector<std::string>{"bet", "credit"}));
   EXPECT_EQ(f.table.pay, (std::array<Credits, 9>{5000, 1000, 400, 70, 50, 25, 5, 2, 0}));
   EXPECT_EQ(f.table.card, (std::array<int, 5>{0, 0, 0, 0, 0}));
   EXPECT_EQ(f.table.holdText, (std::array<std::string, 5>{" ", " ", " ", " ", " "}));
-  EXPECT_EQ(f.game.state.RoundPhase, AwaitDeal);
-  EXPECT_EQ(f.game.state.HandNames[3], "Four of a kind");
-  EXPECT_EQ(f.game.state.HandNames[7], "Three of a Kind");
+  EXPECT_EQ(f.game.State().RoundPhase, AwaitDeal);
+  EXPECT_EQ(f.game.State().HandNames[3], "Four of a kind");
+  EXPECT_EQ(f.game.State().HandNames[7], "Three of a Kind");
 }
 
 TEST(Betting, NineBetUpsReachTheTopOfTheTable) {
   Fixture f;
   for (int i = 0; i < 12; ++i) f.game.BETUPClick();  // the last three change nothing
-  EXPECT_EQ(f.game.state.PlayerBet, 10);
-  EXPECT_EQ(f.game.state.PlayerCredit, 40);
+  EXPECT_EQ(f.game.State().PlayerBet, 10);
+  EXPECT_EQ(f.game.State().PlayerCredit, 40);
   EXPECT_EQ(f.table.bet, 10);
   EXPECT_EQ(f.table.credit, 40);
   EXPECT_EQ(f.table.pay, (std::array<Credits, 9>{50000, 10000, 4000, 700, 500, 250, 50, 20, 0}));
@@ -48,17 +48,17 @@ TEST(Betting, LimitsChangeNothingAtAll) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.why);
     Fixture f;
-    f.game.state.PlayerCredit = r.credit;
-    f.game.state.PlayerBet = r.bet;
-    f.game.state.RoundPhase = AwaitDraw;  // shows whether the pay table was updated
+    GameAccess::State(f.game).PlayerCredit = r.credit;
+    GameAccess::State(f.game).PlayerBet = r.bet;
+    GameAccess::State(f.game).RoundPhase = AwaitDraw;  // shows whether the pay table was updated
     f.table.log.clear();
     r.up ? f.game.BETUPClick() : f.game.BETDOWNClick();
-    EXPECT_EQ(f.game.state.PlayerCredit, r.creditAfter);
-    EXPECT_EQ(f.game.state.PlayerBet, r.betAfter);
+    EXPECT_EQ(f.game.State().PlayerCredit, r.creditAfter);
+    EXPECT_EQ(f.game.State().PlayerBet, r.betAfter);
     const bool changed = r.betAfter != r.bet;
     const std::vector<std::string> shown = changed ? std::vector<std::string>{"bet", "credit"} : std::vector<std::string>{};
     EXPECT_EQ(f.table.log, shown);
-    EXPECT_EQ(f.game.state.RoundPhase, changed ? AwaitDeal : AwaitDraw);
+    EXPECT_EQ(f.game.State().RoundPhase, changed ? AwaitDeal : AwaitDraw);
   }
 }
 
@@ -83,12 +83,12 @@ TEST(Betting, StakeOfTheNextRound) {
     SCOPED_TRACE(r.why);
     Fixture f;
     f.table.betLock = r.lock;
-    f.game.state.PlayerBet = r.lastBet;
-    f.game.state.PlayerCredit = r.credit;
+    GameAccess::State(f.game).PlayerBet = r.lastBet;
+    GameAccess::State(f.game).PlayerCredit = r.credit;
     f.table.log.clear();
-    f.game.TakeStake();
-    EXPECT_EQ(f.game.state.PlayerBet, r.bet);
-    EXPECT_EQ(f.game.state.PlayerCredit, r.creditAfter);
+    GameAccess::TakeStake(f.game);
+    EXPECT_EQ(f.game.State().PlayerBet, r.bet);
+    EXPECT_EQ(f.game.State().PlayerCredit, r.creditAfter);
     EXPECT_EQ(f.table.log, (std::vector<std::string>{"credit", "bet"}));
     EXPECT_EQ(f.table.pay[0], 5000 * r.bet);
     EXPECT_EQ(f.table.pay[8], 0);
@@ -99,13 +99,13 @@ TEST(Money, CreditBeyondThirtyTwoBitsIsKeptAndShownExactly) {
   // A long enough run of big wins passes 2^31 credits; the sum must stay exact.
   Fixture f;
   f.table.countOff = true;
-  f.game.state.PlayerCredit = 2'147'483'000;
-  f.game.state.PlayerBet = 10;
-  f.game.UpdatePayTable();
+  GameAccess::State(f.game).PlayerCredit = 2'147'483'000;
+  GameAccess::State(f.game).PlayerBet = 10;
+  GameAccess::UpdatePayTable(f.game);
   f.PlayTo(Cards({"TS", "JS", "QS", "KS", "AS"}), {0, 1, 2, 3, 4}, {});
   f.CollectAll();
-  EXPECT_EQ(f.game.state.PlayerCredit, Credits{2'147'483'000} + 50'000 - 1);  // the next stake is 1
-  EXPECT_EQ(f.table.credit, f.game.state.PlayerCredit);
+  EXPECT_EQ(f.game.State().PlayerCredit, Credits{2'147'483'000} + 50'000 - 1);  // the next stake is 1
+  EXPECT_EQ(f.table.credit, f.game.State().PlayerCredit);
   EXPECT_GT(f.table.credit, Credits{2'147'483'647});
 }
 
@@ -133,14 +133,14 @@ TEST(PayTable, OneChangedRateChangesThePayTableTheResultLineAndThePayoutAlike) {
     f.game.BETUPClick();
     f.game.BETUPClick();  // stake 3
     for (int i = 0; i < kPayRows; ++i) {
-      EXPECT_EQ(f.game.state.PayRate[i], pays[static_cast<std::size_t>(i)].rate) << "row " << i;
+      EXPECT_EQ(f.game.State().PayRate[i], pays[static_cast<std::size_t>(i)].rate) << "row " << i;
       EXPECT_EQ(f.table.pay[i], 3 * pays[static_cast<std::size_t>(i)].rate) << "row " << i;
     }
     f.PlayTo(r.hand, {0, 1, 2, 3, 4}, {});
-    EXPECT_EQ(f.game.state.HandCode, r.row + 1);
+    EXPECT_EQ(f.game.State().HandCode, r.row + 1);
     EXPECT_EQ(f.table.result, r.afterDraw);
     f.CollectAll();
-    EXPECT_EQ(f.game.state.PlayerCredit, 47 + 3 * r.rate - 1);  // won on top, then the next stake of 1
+    EXPECT_EQ(f.game.State().PlayerCredit, 47 + 3 * r.rate - 1);  // won on top, then the next stake of 1
   }
 }
 

@@ -94,7 +94,7 @@ TEST(HandEvaluation, GameKeepsTheCodeAndTheScratchOfTheLastHand) {
   Fixture f;
   f.cards.Then(Cards({"7C", "7D", "7H", "KS", "KC"}));
   f.game.DRAWClick();
-  EXPECT_EQ(f.game.state.HandCode, 4);
+  EXPECT_EQ(f.game.State().HandCode, 4);
   const HandScratch& s = f.game.Scratch();
   EXPECT_EQ(s.RankCount[7], 3);
   EXPECT_EQ(s.RankCount[13], 2);

@@ -14,7 +14,7 @@ TEST(RandomRun, InvariantsHoldAfterEveryEvent) {
   SeededCardGenerator cards(2026);
   Game game(t, cards);
   game.StartUp();
-  const GameState& s = game.state;
+  const GameState& s = game.State();
   std::mt19937 player(7);
   auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(player); };
 

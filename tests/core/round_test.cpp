@@ -16,7 +16,7 @@ TEST(Round, DealDisablesBettingStopsTheEmblemAndNamesEvenAPair) {
   f.table.running[Timer::Emblem] = true;
   f.cards.Then(kPairOfTwos);
   f.game.DRAWClick();
-  EXPECT_EQ(f.game.state.RoundPhase, AwaitDraw);
+  EXPECT_EQ(f.game.State().RoundPhase, AwaitDraw);
   EXPECT_FALSE(f.table.running[Timer::Emblem]);
   EXPECT_FALSE(f.table.enabled[Control::BetUp]);
   EXPECT_FALSE(f.table.enabled[Control::BetDown]);
@@ -61,7 +61,7 @@ TEST(Round, ResultLineAfterDealAndDraw) {
     if (r.afterDraw.empty()) {
       EXPECT_EQ(f.table.resultBackground, kGreen);
     }
-    EXPECT_EQ(f.game.state.RoundPhase, AwaitCollect);
+    EXPECT_EQ(f.game.State().RoundPhase, AwaitCollect);
   }
 }
 
@@ -75,15 +75,15 @@ TEST(Round, HoldMarksToggleInEveryPhase) {
   EXPECT_EQ(f.table.holdText[2], " ");
   EXPECT_FALSE(f.table.holdShown[2]);
   EXPECT_EQ(f.table.holdColour[2], kYellow) << "the blank keeps its colour";
-  EXPECT_EQ(f.game.state.HoldFlags[2], 0);
+  EXPECT_EQ(f.game.State().HoldFlags[2], 0);
   f.cards.Then(kNothing);
   f.game.DRAWClick();
   f.game.Pcard1MouseDown();
   f.game.pcard5MouseDown();
-  EXPECT_EQ(f.game.state.HoldFlags, (std::array<int, 5>{1, 0, 0, 0, 1}));
+  EXPECT_EQ(f.game.State().HoldFlags, (std::array<int, 5>{1, 0, 0, 0, 1}));
   f.game.DRAWClick();
-  EXPECT_EQ(f.game.state.UsedCards[0], kNothing[0]);
-  EXPECT_EQ(f.game.state.UsedCards[4], kNothing[4]);
+  EXPECT_EQ(f.game.State().UsedCards[0], kNothing[0]);
+  EXPECT_EQ(f.game.State().UsedCards[4], kNothing[4]);
   f.game.Pcard2MouseDown();  // after the draw: no effect on the payout
   EXPECT_EQ(f.table.holdText[1], "HOLD");
 }
@@ -100,7 +100,7 @@ TEST(Round, CountUpTakesOneTickAndOneBeepPerCreditThenStartsTheNextRound) {
     for (int tick = 1; tick <= 70; ++tick) {
       f.game.Timer2Timer();
       ASSERT_EQ(f.table.credit, 49 + tick);
-      ASSERT_EQ(f.game.state.RoundPhase, AwaitCollect);
+      ASSERT_EQ(f.game.State().RoundPhase, AwaitCollect);
       ASSERT_FALSE(f.table.enabled[Control::Draw]);
     }
     EXPECT_EQ(f.table.creditRepaints, 70);
@@ -109,13 +109,13 @@ TEST(Round, CountUpTakesOneTickAndOneBeepPerCreditThenStartsTheNextRound) {
     f.game.Timer2Timer();  // the tick after the last credit
     EXPECT_FALSE(f.table.running[Timer::CountUp]);
     EXPECT_EQ(f.table.card, (std::array<int, 5>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(f.game.state.PlayerCredit, 49 + 70 - 1);
-    EXPECT_EQ(f.game.state.PlayerBet, 1);
+    EXPECT_EQ(f.game.State().PlayerCredit, 49 + 70 - 1);
+    EXPECT_EQ(f.game.State().PlayerBet, 1);
     EXPECT_EQ(f.table.result, "");
     EXPECT_TRUE(f.table.enabled[Control::Draw] && f.table.enabled[Control::BetUp] &&
                 f.table.enabled[Control::BetDown] && f.table.enabled[Control::BetLock]);
     EXPECT_TRUE(f.table.running[Timer::Emblem]);
-    EXPECT_EQ(f.game.state.RoundPhase, AwaitDeal);
+    EXPECT_EQ(f.game.State().RoundPhase, AwaitDeal);
   }
 }
 
@@ -125,9 +125,9 @@ TEST(Round, CountOffAddsTheWinAtOnce) {
   f.PlayTo(kFullHouse, {0, 1, 2, 3, 4}, {});
   f.game.DRAWClick();
   EXPECT_FALSE(f.table.running[Timer::CountUp]);
-  EXPECT_EQ(f.game.state.PlayerCredit, 49 + 70 - 1);
+  EXPECT_EQ(f.game.State().PlayerCredit, 49 + 70 - 1);
   EXPECT_EQ(f.table.beeps, 0);
-  EXPECT_EQ(f.game.state.RoundPhase, AwaitDeal);
+  EXPECT_EQ(f.game.State().RoundPhase, AwaitDeal);
 }
 
 TEST(Round, LosingHandsStartTheNextRoundOnCollect) {
@@ -135,15 +135,15 @@ TEST(Round, LosingHandsStartTheNextRoundOnCollect) {
   f.PlayTo(kPairOfTwos, {0, 1, 2, 3, 4}, {});
   f.game.DRAWClick();
   EXPECT_FALSE(f.table.running[Timer::CountUp]);
-  EXPECT_EQ(f.game.state.PlayerCredit, 48);
-  EXPECT_EQ(f.game.state.RoundPhase, AwaitDeal);
+  EXPECT_EQ(f.game.State().PlayerCredit, 48);
+  EXPECT_EQ(f.game.State().RoundPhase, AwaitDeal);
   EXPECT_TRUE(f.table.enabled[Control::Draw]);
 }
 
 TEST(Round, GameOverWhenNoCreditIsLeftForTheNextStake) {
   Fixture f;
   for (int i = 0; i < 9; ++i) f.game.BETUPClick();
-  f.game.state.PlayerCredit = 0;  // everything on this last hand
+  GameAccess::State(f.game).PlayerCredit = 0;  // everything on this last hand
   FakeTable& t = f.table;
   bool emblemWhileOpen = true;
   t.onGameOver = [&] {
@@ -162,11 +162,11 @@ TEST(Round, GameOverWhenNoCreditIsLeftForTheNextStake) {
   EXPECT_FALSE(emblemWhileOpen);
   EXPECT_TRUE(t.running[Timer::Emblem]) << "the emblem moves again once the box is closed";
   EXPECT_FALSE(t.AnyEnabled());
-  EXPECT_EQ(f.game.state.RoundPhase, AwaitDeal);
+  EXPECT_EQ(f.game.State().RoundPhase, AwaitDeal);
 
   f.game.NewGame1Click();
-  EXPECT_EQ(f.game.state.PlayerCredit, 49);
-  EXPECT_EQ(f.game.state.PlayerBet, 1);
+  EXPECT_EQ(f.game.State().PlayerCredit, 49);
+  EXPECT_EQ(f.game.State().PlayerBet, 1);
   EXPECT_TRUE(t.enabled[Control::Draw] && t.enabled[Control::BetUp] && t.enabled[Control::BetDown] &&
               t.enabled[Control::BetLock]);
 }
@@ -187,19 +187,19 @@ TEST(NewGame, InMidRoundAndDuringTheCountUp) {
     EXPECT_FALSE(f.table.running[Timer::CountUp]);
     EXPECT_FALSE(f.table.running[Timer::Emblem]) << "the emblem waits for a completed round";
     EXPECT_FALSE(f.table.betLock);
-    EXPECT_EQ(f.game.state.PlayerCredit, 49);
-    EXPECT_EQ(f.game.state.PlayerBet, 1);
-    EXPECT_EQ(f.game.state.PayoutLeft, 0);
+    EXPECT_EQ(f.game.State().PlayerCredit, 49);
+    EXPECT_EQ(f.game.State().PlayerBet, 1);
+    EXPECT_EQ(f.game.State().PayoutLeft, 0);
     EXPECT_EQ(f.table.card, (std::array<int, 5>{0, 0, 0, 0, 0}));
     EXPECT_EQ(f.table.result, "Full House win = 140") << "the result line stays";
     EXPECT_EQ(f.table.pay[3], 70);
-    EXPECT_EQ(f.game.state.RoundPhase, AwaitDeal);
+    EXPECT_EQ(f.game.State().RoundPhase, AwaitDeal);
     EXPECT_TRUE(f.table.enabled[Control::Draw]);
     // The next round starts cleanly from there.
     f.cards.Then(kNothing);
     f.game.DRAWClick();
-    EXPECT_EQ(f.game.state.RoundPhase, AwaitDraw);
-    EXPECT_EQ(f.game.state.PlayerCredit, 49);
+    EXPECT_EQ(f.game.State().RoundPhase, AwaitDraw);
+    EXPECT_EQ(f.game.State().PlayerCredit, 49);
   }
 }
 
@@ -207,7 +207,7 @@ TEST(Round, HoldFlagsOutliveTheRoundButNotTheNextDeal) {
   Fixture f;
   f.PlayTo(kPairOfTwos, {0, 1}, Cards({"3H", "6S", "8D"}));
   f.game.DRAWClick();  // collect: a lost round, the next one starts
-  EXPECT_EQ(f.game.state.HoldFlags, (std::array<int, 5>{1, 1, 0, 0, 0}));
+  EXPECT_EQ(f.game.State().HoldFlags, (std::array<int, 5>{1, 1, 0, 0, 0}));
   EXPECT_EQ(f.table.holdText, (std::array<std::string, 5>{" ", " ", " ", " ", " "}));
   EXPECT_EQ(f.table.holdShown, (std::array<bool, 5>{})) << "the marks say what they show, not the flags";
   f.game.Pcard1MouseDown();  // flag still set: clears it, the label stays blank
@@ -217,12 +217,12 @@ TEST(Round, HoldFlagsOutliveTheRoundButNotTheNextDeal) {
   EXPECT_EQ(f.table.holdText[2], "HOLD");
   f.cards.Then(kNothing);
   f.game.DRAWClick();
-  EXPECT_EQ(f.game.state.HoldFlags, (std::array<int, 5>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(f.game.State().HoldFlags, (std::array<int, 5>{0, 0, 0, 0, 0}));
   EXPECT_EQ(f.table.holdText[2], "HOLD") << "the deal clears the flag, not the label";
   EXPECT_TRUE(f.table.holdShown[2]);
   f.cards.Then(Cards({"AC", "AD", "AH", "AS", "3D"}));
   f.game.DRAWClick();
-  EXPECT_NE(f.game.state.UsedCards[2], kNothing[2]) << "a HOLD label without its flag does not hold";
+  EXPECT_NE(f.game.State().UsedCards[2], kNothing[2]) << "a HOLD label without its flag does not hold";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "cards.h"
 #include "scripted_cards.h"
 #include "game.h"
+#include "game_access.h"
 #include "table.h"
 
 namespace drawlet::test {

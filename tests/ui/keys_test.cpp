@@ -30,17 +30,17 @@ struct KeyCase {
 };
 
 bool Held(TForm1& f, int i) {
-  return f.game().state.HoldFlags[static_cast<std::size_t>(i)] == 1 &&
+  return f.game().State().HoldFlags[static_cast<std::size_t>(i)] == 1 &&
          f.findChild<QLabel*>(QStringLiteral("Hold%1").arg(i))->text() == QStringLiteral("HOLD");
 }
-bool Dealt(TForm1& f) { return f.game().state.RoundPhase == AwaitDraw; }
-bool Drawn(TForm1& f) { return f.game().state.RoundPhase == AwaitCollect; }
-bool BetTwo(TForm1& f) { return f.bet->text() == QStringLiteral("2") && f.game().state.PlayerBet == 2; }
+bool Dealt(TForm1& f) { return f.game().State().RoundPhase == AwaitDraw; }
+bool Drawn(TForm1& f) { return f.game().State().RoundPhase == AwaitCollect; }
+bool BetTwo(TForm1& f) { return f.bet->text() == QStringLiteral("2") && f.game().State().PlayerBet == 2; }
 bool BetLocked(TForm1& f) { return f.CheckBox1->isChecked(); }
 // The count-up stands at one credit left; a second collect would start it again from the win.
-bool CollectedAgain(TForm1& f) { return f.game().state.PayoutLeft != 1; }
+bool CollectedAgain(TForm1& f) { return f.game().State().PayoutLeft != 1; }
 bool NewGameStarted(TForm1& f) {
-  return f.credit->text() == QStringLiteral("49") && f.game().state.RoundPhase == AwaitDeal &&
+  return f.credit->text() == QStringLiteral("49") && f.game().State().RoundPhase == AwaitDeal &&
          !f.Timer2->isActive() && f.DRAW->isEnabled() && f.BETUP->isEnabled();
 }
 
@@ -110,7 +110,7 @@ class KeysTest : public WindowTest {
     form->DRAWClick();
     form->Timer2Timer();
     ASSERT_TRUE(form->Timer2->isActive());
-    ASSERT_EQ(form->game().state.PayoutLeft, 1);
+    ASSERT_EQ(form->game().State().PayoutLeft, 1);
   }
   // A key as the window system delivers it: to the control with the focus, or to the window.
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false) {

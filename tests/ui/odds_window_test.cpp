@@ -202,7 +202,7 @@ TEST_F(OddsWindowTest, TheSessionEqualsAReplayOfItsRoundsAndOnlyResetStartsItAga
   form->NewGame1Click();  // a new game goes on with the same session
   w.Refresh();
 
-  const ui::SessionFigures& s = w.Session();
+  const session::SessionFigures& s = w.Session();
   EXPECT_EQ(s.rounds, 300);
   EXPECT_EQ(s.staked, replay.staked);
   EXPECT_EQ(s.won, replay.won);
@@ -238,7 +238,7 @@ std::vector<CardCode> PlayFromSeed(bool withOdds) {
   TForm1 form(generator);
   form.SetAlertSound([] {});
   form.Mcount->setChecked(true);
-  form.game().state.PlayerCredit = 1'000'000;
+  GameAccess::State(form.game()).PlayerCredit = 1'000'000;
   form.show();
   if (withOdds) form.mhelpoddsClick();
   std::vector<CardCode> seen;
@@ -248,7 +248,7 @@ std::vector<CardCode> PlayFromSeed(bool withOdds) {
       if ((round + i) % 3 == 0) form.game().ToggleHold(i);
     }
     form.DRAWClick();
-    seen.insert(seen.end(), form.game().state.UsedCards.begin(), form.game().state.UsedCards.end());
+    seen.insert(seen.end(), form.game().State().UsedCards.begin(), form.game().State().UsedCards.end());
     form.DRAWClick();
     // Let the engine's results come back while the game goes on.
     QCoreApplication::processEvents();

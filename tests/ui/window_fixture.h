@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tform1.h"
+#include "game_access.h"
 #include "window_support.h"
 
 namespace drawlet::test {
@@ -23,7 +24,7 @@ class WindowTest : public ::testing::Test {
     }
     return *form;
   }
-  GameState& State() { return form->game().state; }
+  GameState& State() { return GameAccess::State(form->game()); }
 
   void Click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(widget, button, {}, QPoint(widget->width() / 2, widget->height() / 2));

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-namespace drawlet::ui {
+namespace drawlet::session {
 
 namespace {
 
@@ -73,4 +73,4 @@ double HandCodeProbability(const odds::TableReturn& table, int handCode) {
   return table.CategoryProbability(static_cast<Category>(handCode - 1));
 }
 
-}  // namespace drawlet::ui
+}  // namespace drawlet::session

@@ -10,7 +10,7 @@
 #include "odds.h"
 #include "round_log.h"
 
-namespace drawlet::ui {
+namespace drawlet::session {
 
 inline constexpr int kHolds = 32;
 
@@ -62,4 +62,4 @@ struct SessionFigures {
 // The probability under best play of ending with HandCode `handCode` (0 = no hand, 9 = any pair).
 double HandCodeProbability(const odds::TableReturn& table, int handCode);
 
-}  // namespace drawlet::ui
+}  // namespace drawlet::session

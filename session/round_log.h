@@ -9,7 +9,7 @@
 
 #include "game_state.h"
 
-namespace drawlet::ui {
+namespace drawlet::session {
 
 struct RoundRecord {
   std::array<CardCode, kHandSize> dealt{};  // positions 0..4 as dealt
@@ -52,4 +52,4 @@ class RoundLog {
   std::vector<RoundRecord> rounds_;
 };
 
-}  // namespace drawlet::ui
+}  // namespace drawlet::session
