@@ -124,6 +124,11 @@ void ChartPanel::Redraw() {
     verdict_->clear();
     return;
   }
+  if (round_.training) {
+    holdLine_->setText(QStringLiteral("Training: the chart's lines for this hand show after the draw"));
+    verdict_->clear();
+    return;
+  }
   const auto deciding = book_->reader.deciding(round_.hand);
   if (deciding) {
     for (int row = 0; row < list_->count(); ++row) {

@@ -49,6 +49,7 @@ class ChartPanel : public QWidget {
   // hold's line; after the draw, `drawnHold` and its cost give the verdict.
   struct Round {
     bool dealt = false;  // five cards face up
+    bool training = false;  // training mode before the draw: the hand's lines stay hidden
     std::array<CardCode, kHandSize> hand{};
     std::uint8_t hold = 0;
     std::optional<coach::ExactCredits> cost;  // after the draw: what the hold drawn gave away

@@ -136,7 +136,7 @@ TEST(HoldComparison, ProbabilitiesAndSharesOfEachFinalHand) {
 }
 
 TEST(Verdict, InTheChartsWords) {
-  const ChartLine pair{11, "a pair"}, flush{4, "four to a flush"};
+  const ChartLine pair{11, "a pair"}, flush{4, "Four to a flush"}, royal{1, "RF"};
   const ExactCredits cost{static_cast<std::int64_t>(7.82 * coach::kUnitsPerCredit)};
   const struct {
     std::optional<ChartLine> held;
@@ -149,6 +149,7 @@ TEST(Verdict, InTheChartsWords) {
       {std::nullopt, "three cards", flush, {coach::kUnitsPerCredit},
        "You held three cards (no line: never the best hold); line 4, four to a flush, stands higher: it cost 1 credit"},
       {flush, "", flush, {}, "You held four to a flush (line 4): the best hold"},
+      {royal, "", royal, {}, "You held RF (line 1): the best hold"},  // a word of capitals stays
       {pair, "", std::nullopt, {coach::kUnitsPerCredit / 2}, "You held a pair (line 11); a better hold stands higher: it cost 0.50 credits"},
   };
   for (const auto& c : cases) EXPECT_EQ(coach::Verdict(c.held, c.words, c.deciding, c.cost), c.text);

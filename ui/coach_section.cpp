@@ -1,0 +1,143 @@
+// The coach's part of the Odds window.
+#include "coach_section.h"
+
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "credits.h"
+#include "drill_panel.h"
+#include "mistakes_panel.h"
+#include "training_panel.h"
+#include "why_panel.h"
+
+namespace drawlet::ui {
+
+namespace {
+
+std::uint8_t MaskOf(const GameState& state) {
+  std::uint8_t mask = 0;
+  for (int i = 0; i < kHandSize; ++i) {
+    if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) mask |= static_cast<std::uint8_t>(1u << i);
+  }
+  return mask;
+}
+
+}  // namespace
+
+CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillSeed, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("coach"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  training_ = new TrainingPanel;  // placed by the Odds window
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("coachTabs"));
+  tabs_->setFocusPolicy(Qt::TabFocus);
+  chart_ = new ChartPanel(std::move(maker));
+  why_ = new WhyPanel;
+  mistakesView_ = new MistakesPanel;
+  drill_ = new DrillPanel(drillSeed);
+  tabs_->addTab(chart_, QStringLiteral("Chart"));
+  tabs_->addTab(why_, QStringLiteral("Why"));
+  tabs_->addTab(mistakesView_, QStringLiteral("Mistakes"));
+  tabs_->addTab(drill_, QStringLiteral("Drill"));
+  layout->addWidget(tabs_);
+
+  // H asks for a hint while the Odds window has the focus and training is on; the table has
+  // no key of that letter.
+  hintKey_ = new QShortcut(QKeySequence(Qt::Key_H), this, nullptr, nullptr, Qt::WindowShortcut);
+  hintKey_->setObjectName(QStringLiteral("keyHint"));
+  hintKey_->setEnabled(false);
+  connect(hintKey_, &QShortcut::activated, training_, &TrainingPanel::Hint);
+  connect(training_, &TrainingPanel::toggled, this, [this](bool on) {
+    hintKey_->setEnabled(on);
+    emit trainingToggled(on);
+  });
+  connect(training_, &TrainingPanel::holdWanted, this, &CoachSection::holdWanted);
+  connect(mistakesView_, &MistakesPanel::chosen, this, &CoachSection::mistakeChosen);
+  connect(chart_, &ChartPanel::chartReady, this, [this] {
+    const ChartBook* book = chart_->Book();
+    training_->SetChart(book->reader);
+    if (book->reader.Ready()) {
+      drill_->SetKind([reader = book->reader](std::span<const CardCode, kHandSize> hand,
+                                               const std::array<odds::HoldValue, 32>&) {
+        const auto line = reader.deciding(hand);
+        return line ? line->number : 0;
+      });
+    }
+  });
+}
+
+bool CoachSection::TrainingOn() const { return training_->On(); }
+
+bool CoachSection::AllowDraw(const GameState& state, const session::RankedHolds& holds) {
+  if (!holds.valid) return true;
+  return training_->AllowDraw(state, holds.holds);
+}
+
+void CoachSection::ResetSession(const session::RoundLog& log) {
+  evaluated_ = log.Rounds().size();
+  mistakes_.Reset();
+  mistakesView_->Show(mistakes_);
+}
+
+void CoachSection::TakeRounds(const session::RoundLog& log, const odds::Tables* tables) {
+  // Mistakes wait for the engine's tables and the chart, so that every entry has its lines.
+  if (!tables || !chart_->Ready()) return;
+  const auto& rounds = log.Rounds();
+  const coach::ChartReader& reader = chart_->Book()->reader;
+  for (; evaluated_ < rounds.size(); ++evaluated_) {
+    const session::RoundRecord& r = rounds[evaluated_];
+    const session::RankedHolds holds = session::RankHolds(r.dealt, tables);
+    if (!holds.valid) continue;
+    if (auto m = coach::MistakeOf(r.dealt, r.hold, r.bet, holds.holds, reader)) mistakes_.Add(std::move(*m));
+  }
+  mistakesView_->Show(mistakes_);
+}
+
+void CoachSection::Refresh(const GameState& state, const session::RoundLog& log, const session::RankedHolds* current,
+                           const odds::Tables* tables) {
+  if (tables && !tablesGiven_) {
+    drill_->SetTables(tables);
+    tablesGiven_ = true;
+  }
+  const bool drawing = state.RoundPhase == AwaitDraw;
+  const bool hidden = drawing && TrainingOn();
+  const std::uint8_t mask = MaskOf(state);
+  training_->ShowRound(state, current && current->valid ? &current->holds : nullptr);
+  TakeRounds(log, tables);
+
+  ChartPanel::Round round;
+  const auto& rounds = log.Rounds();
+  if (drawing) {
+    round.dealt = true;
+    round.training = hidden;
+    std::copy_n(state.UsedCards.begin(), kHandSize, round.hand.begin());
+    round.hold = mask;
+  } else if (!rounds.empty() && state.UsedCards[0] != 0) {
+    const session::RoundRecord& last = rounds.back();
+    round.dealt = true;
+    round.hand = last.dealt;
+    round.hold = last.hold;
+    if (tables) {
+      const session::RankedHolds holds = session::RankHolds(last.dealt, tables);
+      const int row = holds.RowOf(last.hold);
+      if (row >= 0) round.cost = coach::Cost(holds.Best(), holds.holds[static_cast<std::size_t>(row)], last.bet);
+    }
+  }
+  chart_->ShowRound(round);
+
+  if (drawing && current && current->valid && !hidden) {
+    why_->Show(current->hand, current->holds, mask, session::GamePayTable());
+  } else if (!drawing && !rounds.empty() && tables) {
+    const session::RoundRecord& last = rounds.back();
+    const session::RankedHolds holds = session::RankHolds(last.dealt, tables);
+    if (holds.valid) why_->Show(last.dealt, holds.holds, last.hold, session::GamePayTable());
+  } else {
+    why_->Clear();
+  }
+}
+
+}  // namespace drawlet::ui
