@@ -6,7 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include <iostream>
+
 #include "odds.h"
+#include "strategy_command.h"
 
 namespace {
 
@@ -15,6 +18,8 @@ using namespace drawlet::odds;
 constexpr const char* kUsage =
     "Usage: drawlet-odds return [--table T]\n"
     "       drawlet-odds hand C1 C2 C3 C4 C5 [--table T]\n"
+    "       drawlet-odds hand - [--table T]\n"
+    "       drawlet-odds strategy [--table T] [--on U] [--length short|standard|full] [-]\n"
     "       drawlet-odds --help\n"
     "\n"
     "Exact video poker odds under best play.\n"
@@ -23,6 +28,7 @@ constexpr const char* kUsage =
     "          percentage, then the probability of each final hand\n"
     "  hand    the 32 holds of the five cards, best first, with the exact expected payout\n"
     "          per credit (equal values: more cards kept first)\n"
+    "%s"
     "\n"
     "Cards: rank A, 2..10 (or T), J, Q, K and suit C, D, H, S, in any case: AS KH 10D 9C 2S.\n"
     "Tables: drawlet (this game's, the default), jacks-9-6, jacks-8-5, or eleven\n"
@@ -86,12 +92,16 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   for (const auto a : args) {
     if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
+      std::printf(kUsage, drawlet::strategy::kStrategyUsage);
       return 0;
     }
   }
   if (args.empty()) return Bad("no command given (try --help)");
   const std::string_view command = args[0];
+  if (command == "strategy") {
+    const std::vector<std::string_view> rest(args.begin() + 1, args.end());
+    return drawlet::strategy::RunStrategyCommand(rest, std::cin, std::cout, std::cerr);
+  }
   if (command != "return" && command != "hand") return Bad("unknown command '" + std::string(command) + "' (try --help)");
 
   std::string tableText = "drawlet";
@@ -116,6 +126,7 @@ int main(int argc, char** argv) {
     if (!words.empty()) return Bad("return takes no cards, got '" + std::string(words[0]) + "'");
     return PrintReturn(*table);
   }
+  if (words.size() == 1 && words[0] == "-") return drawlet::strategy::RunHandBatch(*table, std::cin, std::cout, std::cerr);
   if (words.size() != 5) return Bad("a hand is five cards, got " + std::to_string(words.size()));
   std::array<drawlet::CardCode, 5> hand{};
   for (int i = 0; i < 5; ++i) {

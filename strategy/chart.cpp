@@ -1,0 +1,419 @@
+// Charts: the values of every deal class's patterns, exact scoring, playing a chart on one
+// hand, and the words of a line.
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+#include <thread>
+
+#include "deal_classes.h"
+#include "table_data.h"
+
+namespace drawlet::strategy {
+
+namespace {
+
+using odds::Int128;
+using odds::Uint128;
+
+Uint128 Gcd(Uint128 a, Uint128 b) {
+  while (b != 0) {
+    const Uint128 t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+void Reduce(Int128 num, Uint128 den, Uint128& outNum, Uint128& outDen) {
+  const auto n = static_cast<Uint128>(num);
+  const Uint128 g = Gcd(n, den);
+  outNum = n / g;
+  outDen = den / g;
+}
+
+double Ratio(Uint128 n, Uint128 d) { return static_cast<double>(n) / static_cast<double>(d); }
+
+std::int64_t ScaledValue(const odds::HoldValue& h) {
+  return h.payoutSum * (kValueScale / static_cast<std::int64_t>(h.draws));
+}
+
+int ThreadCount(int threads) {
+  if (threads > 0) return threads;
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// The holds of one pattern a chart keeps from a hand, by pattern code: higher cards first, then
+// (the same ranks) the hold worth more.
+struct Candidate {
+  int code;
+  std::uint32_t higher;
+  std::int64_t value;
+  unsigned mask;
+};
+bool KeptBefore(const Candidate& a, const Candidate& b) {
+  if (a.higher != b.higher) return a.higher > b.higher;
+  return a.value > b.value;
+}
+
+}  // namespace
+
+// --- Lengths and figures -------------------------------------------------------------------
+
+std::string_view LengthName(Length length) {
+  switch (length) {
+    case Length::Short: return "short";
+    case Length::Standard: return "standard";
+    case Length::Full: return "full";
+  }
+  return "full";
+}
+
+std::optional<Length> ParseLength(std::string_view text) {
+  for (const Length l : kLengths) {
+    if (text == LengthName(l)) return l;
+  }
+  return std::nullopt;
+}
+
+double ChartScore::Percent() const { return 100.0 * Ratio(numerator, denominator); }
+double ChartScore::BestPercent() const { return 100.0 * Ratio(bestNumerator, bestDenominator); }
+double ChartScore::LossPercent() const {
+  // Exactly: best - chart over a common denominator, then to a double.
+  const Int128 diff = static_cast<Int128>(bestNumerator * denominator) - static_cast<Int128>(numerator * bestDenominator);
+  return 100.0 * static_cast<double>(diff) / (static_cast<double>(denominator) * static_cast<double>(bestDenominator));
+}
+double ChartScore::LossPer1000() const { return LossPercent() * 10.0; }
+double ChartScore::MisplayedPercent() const { return 100.0 * static_cast<double>(misplayed) / kDeals; }
+
+// --- The classes' values -------------------------------------------------------------------
+
+std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, const PatternRules& rules,
+                                                const odds::Tables& tables, int threads) {
+  const auto& classes = odds::AllDealClasses();
+  auto data = std::make_shared<TableData>();
+  data->table = table;
+  data->rules = rules;
+  const std::size_t n = classes.size();
+  const int parts = ThreadCount(threads);
+  struct Part {
+    std::vector<std::uint32_t> count;
+    std::vector<std::uint16_t> code;
+    std::vector<std::int64_t> value;
+  };
+  std::vector<Part> part(parts);
+  data->weight.resize(n);
+  data->best.resize(n);
+  auto work = [&](int p) {
+    const std::size_t from = n * p / parts, to = n * (p + 1) / parts;
+    Part& out = part[p];
+    out.count.reserve(to - from);
+    out.code.reserve((to - from) * 20);
+    out.value.reserve((to - from) * 20);
+    for (std::size_t c = from; c < to; ++c) {
+      const auto& d = classes[c];
+      int cards[5];
+      for (int i = 0; i < 5; ++i) cards[i] = d.cards[i] - 1;
+      const auto holds = odds::AnalyseHand(d.cards, table, &tables);
+      data->weight[c] = static_cast<std::uint8_t>(d.weight);
+      data->best[c] = ScaledValue(holds[0]);
+      std::array<Candidate, 32> kept;
+      int found = 0;
+      for (const auto& h : holds) {
+        const Pattern pat = PatternOfIndices(cards, h.mask, rules);
+        if (pat.kind == Kind::None) continue;
+        const Candidate cand{pat.Code(), HigherCardsKeyOfIndices(cards, h.mask), ScaledValue(h), h.mask};
+        int i = 0;
+        while (i < found && kept[i].code != cand.code) ++i;
+        if (i == found) kept[found++] = cand;
+        else if (KeptBefore(cand, kept[i])) kept[i] = cand;
+      }
+      out.count.push_back(static_cast<std::uint32_t>(found));
+      for (int i = 0; i < found; ++i) {
+        out.code.push_back(static_cast<std::uint16_t>(kept[i].code));
+        out.value.push_back(kept[i].value);
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int p = 1; p < parts; ++p) pool.emplace_back(work, p);
+  work(0);
+  for (auto& t : pool) t.join();
+
+  data->denseOf.assign(kPatternCodes, -1);
+  std::vector<bool> seen(kPatternCodes, false);
+  std::size_t total = 0;
+  for (const Part& p : part) {
+    total += p.code.size();
+    for (const auto code : p.code) seen[code] = true;
+  }
+  for (int code = 0; code < kPatternCodes; ++code) {
+    if (!seen[code]) continue;
+    data->denseOf[code] = static_cast<int>(data->codes.size());
+    data->codes.push_back(code);
+  }
+  data->drawFive = data->denseOf[Pattern{Kind::DrawFive, 0, 0, 0}.Code()];
+  data->begin.reserve(n + 1);
+  data->pattern.reserve(total);
+  data->value.reserve(total);
+  std::uint32_t at = 0;
+  for (const Part& p : part) {
+    for (const auto count : p.count) {
+      data->begin.push_back(at);
+      at += count;
+    }
+    for (const auto code : p.code) data->pattern.push_back(static_cast<std::uint16_t>(data->denseOf[code]));
+    data->value.insert(data->value.end(), p.value.begin(), p.value.end());
+  }
+  data->begin.push_back(at);
+  return data;
+}
+
+// --- Scoring ---------------------------------------------------------------------------------
+
+ChartScore ScoreChart(const Chart& chart, const TableData& on) {
+  if (!(chart.rules == on.rules)) throw std::invalid_argument("strategy: the table's data has other pattern rules");
+  // Each pattern's place in the chart (lines and their patterns in order), or none.
+  constexpr int kNone = 1 << 30;
+  std::vector<int> rank(on.codes.size(), kNone);
+  std::vector<int> lineOf;
+  for (std::size_t l = 0; l < chart.lines.size(); ++l) {
+    for (const Pattern& p : chart.lines[l].patterns) {
+      const int dense = on.denseOf[p.Code()];
+      if (dense >= 0 && rank[dense] == kNone) {
+        rank[dense] = static_cast<int>(lineOf.size());
+        lineOf.push_back(static_cast<int>(l));
+      }
+    }
+  }
+  ChartScore s;
+  s.lines.resize(chart.lines.size());
+  std::vector<Int128> lineValue(chart.lines.size(), 0);
+  Int128 sum = 0, best = 0;
+  for (std::size_t c = 0; c < on.Classes(); ++c) {
+    int top = kNone;
+    std::int64_t value = 0;
+    for (std::uint32_t e = on.begin[c]; e < on.begin[c + 1]; ++e) {
+      const int r = rank[on.pattern[e]];
+      if (r < top) {
+        top = r;
+        value = on.value[e];
+      }
+    }
+    const int w = on.weight[c];
+    if (top == kNone) {
+      // A chart without "Draw five" holds nothing where no line is present.
+      for (std::uint32_t e = on.begin[c]; e < on.begin[c + 1]; ++e) {
+        if (on.pattern[e] == on.drawFive) value = on.value[e];
+      }
+    } else {
+      const int l = lineOf[top];
+      s.lines[l].deals += w;
+      lineValue[l] += static_cast<Int128>(value) * w;
+    }
+    sum += static_cast<Int128>(value) * w;
+    best += static_cast<Int128>(on.best[c]) * w;
+    if (value < on.best[c]) s.misplayed += w;
+  }
+  const Uint128 den = static_cast<Uint128>(kDeals) * kValueScale;
+  Reduce(sum, den, s.numerator, s.denominator);
+  Reduce(best, den, s.bestNumerator, s.bestDenominator);
+  for (std::size_t l = 0; l < s.lines.size(); ++l) {
+    if (s.lines[l].deals) {
+      s.lines[l].value = static_cast<double>(lineValue[l]) / static_cast<double>(s.lines[l].deals) / kValueScale;
+    }
+  }
+  return s;
+}
+
+// --- One hand --------------------------------------------------------------------------------
+
+namespace {
+
+// (line, place inside the line) of each pattern of the chart.
+std::optional<std::pair<int, int>> PlaceOf(const Chart& chart, const Pattern& p) {
+  for (std::size_t l = 0; l < chart.lines.size(); ++l) {
+    const auto& ps = chart.lines[l].patterns;
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+      if (ps[i] == p) return std::pair<int, int>{static_cast<int>(l), static_cast<int>(i)};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Decision Decide(const Chart& chart, std::span<const CardCode, 5> hand, const odds::PayTable& on,
+                const odds::Tables* tables) {
+  std::optional<std::array<odds::HoldValue, 32>> holds;  // by mask, computed only for a tie
+  auto valueOf = [&](unsigned mask) -> std::int64_t {
+    if (!holds) {
+      const auto sorted = odds::AnalyseHand(hand, on, tables);
+      holds.emplace();
+      for (const auto& h : sorted) (*holds)[h.mask] = h;
+    }
+    return ScaledValue((*holds)[mask]);
+  };
+  Decision d;
+  std::pair<int, int> bestPlace{1 << 30, 0};
+  std::uint32_t bestHigher = 0;
+  for (unsigned mask = 0; mask < 32; ++mask) {
+    const auto place = PlaceOf(chart, PatternOf(hand, mask, chart.rules));
+    if (!place) continue;
+    const std::uint32_t higher = HigherCardsKey(hand, mask);
+    bool take = *place < bestPlace;
+    if (*place == bestPlace) {
+      take = higher > bestHigher || (higher == bestHigher && valueOf(mask) > valueOf(d.mask));
+    }
+    if (take) {
+      bestPlace = *place;
+      bestHigher = higher;
+      d.line = place->first;
+      d.mask = mask;
+    }
+  }
+  return d;
+}
+
+int LineOfHold(const Chart& chart, std::span<const CardCode, 5> hand, unsigned mask) {
+  const auto place = PlaceOf(chart, PatternOf(hand, mask, chart.rules));
+  return place ? place->first : -1;
+}
+
+// --- Words -------------------------------------------------------------------------------
+
+namespace {
+
+std::string Count(int n) {
+  static constexpr std::array<std::string_view, 6> kNumbers = {"No", "One", "Two", "Three", "Four", "Five"};
+  return std::string(kNumbers[n]);
+}
+
+// "2 high cards", "1 to 3 high cards", "no high card".
+std::string HighWords(int lo, int hi) {
+  if (lo > hi) std::swap(lo, hi);
+  if (lo == hi) {
+    if (lo == 0) return "no high card";
+    return std::to_string(lo) + (lo == 1 ? " high card" : " high cards");
+  }
+  return std::to_string(lo) + " to " + std::to_string(hi) + " high cards";
+}
+
+// Four cards: "open" (two straights) or "inside"; fewer: how many straights are left.
+std::string StraightWords(int cards, int lo, int hi) {
+  if (lo > hi) std::swap(lo, hi);
+  if (cards == 4) {
+    if (lo == hi) return lo >= 2 ? "open" : "inside";
+    return "open or inside";
+  }
+  if (lo == hi) return std::to_string(lo) + (lo == 1 ? " straight possible" : " straights possible");
+  return std::to_string(lo) + " to " + std::to_string(hi) + " straights possible";
+}
+
+// The ranks behind a single high card or unsuited high cards, by the straights they leave.
+std::string HighCardNames(int cards, int straights) {
+  if (cards == 1) {
+    switch (straights) {
+      case 4: return "jack";
+      case 3: return "queen";
+      default: return "king or ace";
+    }
+  }
+  if (cards == 2) {
+    switch (straights) {
+      case 3: return "queen and jack";
+      case 2: return "king with queen or jack";
+      default: return "ace with king, queen or jack";
+    }
+  }
+  return straights >= 2 ? "king, queen and jack" : "ace and two of king, queen, jack";
+}
+
+}  // namespace
+
+std::string PatternWords(const Pattern& p, const PatternRules& rules) {
+  return MakeLine({p}, rules).words;
+}
+
+Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules) {
+  Line line;
+  if (patterns.empty()) return line;
+  const Pattern& a = patterns.front();
+  const Pattern& z = patterns.back();
+  const bool many = patterns.size() > 1;
+  const bool byHigh = many && a.high != z.high;
+  std::string w;
+  const std::string n = Count(a.cards);
+  switch (a.kind) {
+    case Kind::None: w = "No pattern"; break;
+    case Kind::RoyalFlush: w = "Royal flush"; break;
+    case Kind::StraightFlush: w = "Straight flush"; break;
+    case Kind::FourOfAKind: w = "Four of a kind"; break;
+    case Kind::FullHouse: w = "Full house"; break;
+    case Kind::Flush: w = "Flush"; break;
+    case Kind::Straight: w = "Straight"; break;
+    case Kind::ThreeOfAKind: w = "Three of a kind"; break;
+    case Kind::TwoPairs: w = "Two pairs"; break;
+    case Kind::HighPair: w = "High pair (jacks or better)"; break;
+    case Kind::LowPair: w = "Low pair (2s to 10s)"; break;
+    case Kind::Pair: w = "Pair"; break;
+    case Kind::ToRoyalFlush:
+      w = n + " to a royal flush";
+      if (a.cards < 4) w += ", " + StraightWords(a.cards, a.straights, z.straights);
+      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
+      break;
+    case Kind::ToStraightFlush:
+      w = n + " to a straight flush, " + StraightWords(a.cards, a.straights, z.straights);
+      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
+      break;
+    case Kind::ToFlush:
+      w = n + " to a flush";
+      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
+      break;
+    case Kind::ToStraight:
+      w = n + " to a straight, " + StraightWords(a.cards, a.straights, z.straights);
+      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
+      break;
+    case Kind::HighCards:
+      if (a.cards == 1) {
+        w = "One high card: " + HighCardNames(1, a.straights);
+        for (std::size_t i = 1; i < patterns.size(); ++i) w += " / " + HighCardNames(1, patterns[i].straights);
+      } else {
+        w = n + " high cards, unsuited: " + HighCardNames(a.cards, a.straights);
+        for (std::size_t i = 1; i < patterns.size(); ++i) w += " / " + HighCardNames(a.cards, patterns[i].straights);
+      }
+      break;
+    case Kind::SingleCard:
+      w = std::string(rules.highCards ? "One low card, " : "One card, ") + StraightWords(1, a.straights, z.straights);
+      break;
+    case Kind::DrawFive: w = "Draw five (hold nothing)"; break;
+  }
+  line.words = w;
+  switch (a.kind) {
+    case Kind::RoyalFlush:
+    case Kind::StraightFlush:
+    case Kind::FourOfAKind:
+    case Kind::FullHouse:
+    case Kind::Flush:
+    case Kind::Straight:
+    case Kind::ThreeOfAKind:
+    case Kind::TwoPairs:
+    case Kind::DrawFive:
+    case Kind::None: break;
+    default:
+      if (!many) {
+        line.ties = "higher cards first";
+      } else if (byHigh) {
+        line.ties = std::string(a.high > z.high ? "more" : "fewer") + " high cards first, then higher cards";
+      } else if (a.kind == Kind::HighCards) {
+        line.ties = "in that order, then higher cards";
+      } else if (a.cards == 4) {
+        line.ties = std::string(a.straights > z.straights ? "open" : "inside") + " first, then higher cards";
+      } else {
+        line.ties = std::string(a.straights > z.straights ? "more" : "fewer") + " straights first, then higher cards";
+      }
+  }
+  line.patterns = std::move(patterns);
+  return line;
+}
+
+}  // namespace drawlet::strategy

@@ -1,0 +1,76 @@
+// The pattern language of strategy charts: what a hold is, in the words a player uses ("Four to
+// a flush", "Low pair (2s to 10s)", "Three to a straight flush, 2 straights possible"). Each of
+// the 32 holds of a hand has one pattern, or none (a hold no chart names, such as a pair and
+// a kicker). What a pattern tells apart follows the pay table: high cards are counted only
+// where a high pair pays more than a low one.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "game_state.h"  // CardCode
+#include "odds.h"
+
+namespace drawlet::strategy {
+
+enum class Kind : std::uint8_t {
+  None,  // no pattern: a hold no chart names
+  // Made hands, held whole (four of a kind without its kicker).
+  RoyalFlush,
+  StraightFlush,
+  FourOfAKind,
+  FullHouse,
+  Flush,
+  Straight,
+  ThreeOfAKind,
+  TwoPairs,
+  HighPair,  // where a high pair pays more than a low one
+  LowPair,
+  Pair,  // where all pairs pay alike
+  // Draws: cards of different ranks.
+  ToRoyalFlush,     // suited, all of ten to ace
+  ToStraightFlush,  // suited, within one straight
+  ToFlush,          // suited, no straight left
+  ToStraight,       // unsuited, within one straight (not all high cards when there are 2 or 3)
+  HighCards,        // unsuited high cards (1 to 3), or a single high card
+  SingleCard,       // one card, where high cards do not matter
+  DrawFive,         // hold nothing
+};
+inline constexpr int kKinds = static_cast<int>(Kind::DrawFive) + 1;
+
+// A kind with its counts. Fields a kind does not use are 0.
+struct Pattern {
+  Kind kind = Kind::None;
+  std::uint8_t cards = 0;      // cards kept
+  std::uint8_t straights = 0;  // straights the kept cards can still make (straight draws, high cards)
+  std::uint8_t high = 0;       // high cards kept (draws, where high cards matter)
+
+  friend bool operator==(const Pattern&, const Pattern&) = default;
+  // A dense code, below kPatternCodes; 0 for Kind::None.
+  int Code() const { return ((static_cast<int>(kind) * 6 + cards) * 11 + straights) * 6 + high; }
+  static Pattern FromCode(int code);
+};
+inline constexpr int kPatternCodes = kKinds * 6 * 11 * 6;
+
+// What the pay table makes a pattern tell apart.
+struct PatternRules {
+  bool highCards = false;  // a high pair (jacks or better) pays more than a low one
+  static PatternRules For(const odds::PayTable& table);
+  friend bool operator==(const PatternRules&, const PatternRules&) = default;
+};
+
+// The pattern of keeping the cards of `mask` (bit i: hand[i]).
+Pattern PatternOf(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules);
+// The same for five card indices 0..51 (code - 1), the form the generator works in.
+Pattern PatternOfIndices(const int* cards, unsigned mask, const PatternRules& rules);
+
+// Among holds of one pattern, the one a chart keeps: the higher cards first (ranks compared
+// from the highest down, ace high). Larger key = kept first.
+std::uint32_t HigherCardsKey(std::span<const CardCode, 5> hand, unsigned mask);
+std::uint32_t HigherCardsKeyOfIndices(const int* cards, unsigned mask);
+
+// Players' words for one pattern: "Four to a flush, 2 high cards".
+std::string PatternWords(const Pattern& p, const PatternRules& rules);
+
+}  // namespace drawlet::strategy

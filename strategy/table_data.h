@@ -1,0 +1,33 @@
+// The inside of TableData, for the generator, its tests and the benchmark.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "strategy.h"
+
+namespace drawlet::strategy {
+
+// A hold's value times this is a whole number: the common multiple of C(47, k), k = 0..5.
+inline constexpr std::int64_t kValueScale = 7669695;
+inline constexpr std::int64_t kDeals = 2598960;
+
+class TableData {
+ public:
+  odds::PayTable table;
+  PatternRules rules;
+  // The patterns that occur, by dense index, and the dense index of each pattern code (-1: none).
+  std::vector<int> codes;
+  std::vector<int> denseOf;
+  int drawFive = -1;  // dense index of "Draw five"
+  // Per deal class c: entries begin[c] .. begin[c + 1] - 1, one per pattern present, each with
+  // the value (times kValueScale) of the hold of that pattern a chart keeps.
+  std::vector<std::uint32_t> begin;
+  std::vector<std::uint16_t> pattern;
+  std::vector<std::int64_t> value;
+  std::vector<std::uint8_t> weight;  // per class
+  std::vector<std::int64_t> best;    // per class: the best hold's value times kValueScale
+  std::size_t Classes() const { return weight.size(); }
+};
+
+}  // namespace drawlet::strategy
