@@ -54,8 +54,11 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
 }
 
 ChartPanel::~ChartPanel() {
-  const std::lock_guard lock(background_->mutex);
-  background_->alive = false;  // a chart still being made is dropped
+  {
+    const std::lock_guard lock(background_->mutex);
+    background_->alive = false;  // a chart still being made is dropped
+  }
+  for (std::thread& worker : workers_) worker.join();
 }
 
 void ChartPanel::SetLength(ChartLength length) {
@@ -64,18 +67,19 @@ void ChartPanel::SetLength(ChartLength length) {
   book_ = made_[static_cast<std::size_t>(length)];
   Request(length);
   Redraw();
+  if (book_) emit chartReady();
 }
 
 void ChartPanel::Request(ChartLength length) {
   const auto i = static_cast<std::size_t>(length);
   if (made_[i] || asked_[i] || !maker_) return;
   asked_[i] = true;
-  std::thread([maker = maker_, background = background_, length, self = this] {
+  workers_.emplace_back([maker = maker_, background = background_, length, self = this] {
     auto book = std::make_shared<const ChartBook>(maker(length));
     const std::lock_guard lock(background->mutex);
     if (!background->alive) return;
     QMetaObject::invokeMethod(self, [self, length, book] { self->Arrived(length, book); }, Qt::QueuedConnection);
-  }).detach();
+  });
 }
 
 void ChartPanel::Arrived(ChartLength length, std::shared_ptr<const ChartBook> book) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "chart_lines.h"
@@ -80,6 +81,7 @@ class ChartPanel : public QWidget {
   std::array<bool, 3> asked_{};
   std::shared_ptr<const ChartBook> book_;
   std::shared_ptr<Background> background_;
+  std::vector<std::thread> workers_;  // joined with the panel: no chart is left being made past it
   Round round_;
   QButtonGroup* lengths_ = nullptr;
   QListWidget* list_ = nullptr;

@@ -17,8 +17,11 @@
 #include <sys/resource.h>
 #endif
 
+#include "coach_chart.h"
+#include "coach_section.h"
 #include "odds_chart.h"
 #include "odds_holds.h"
+#include "training_panel.h"
 
 namespace drawlet::ui {
 
@@ -79,6 +82,9 @@ OddsWindow::OddsWindow(TableLink& table)
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(4);
 
+  // The coach: made with this window, so nothing of it exists before the window is opened.
+  coach_ = new CoachSection(GameCharts(), std::nullopt, this);
+  layout->addWidget(coach_->Training());
   layout->addWidget(Heading(QStringLiteral("This hand"), this));
   handLine_ = AddLines("handLine");
   layout->addWidget(handLine_);
@@ -147,6 +153,13 @@ OddsWindow::OddsWindow(TableLink& table)
 
   chart_ = new HandChart(this);
   layout->addWidget(chart_);
+  layout->addWidget(coach_);
+  connect(coach_, &CoachSection::trainingToggled, this, [this] {
+    UpdateGate();
+    Refresh();
+  });
+  connect(coach_, &CoachSection::holdWanted, this, [this](std::uint8_t mask) { table_.HoldCards(mask); });
+  connect(coach_, &CoachSection::mistakeChosen, this, &OddsWindow::ShowMistake);
 
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(100);
@@ -157,6 +170,7 @@ OddsWindow::OddsWindow(TableLink& table)
 }
 
 OddsWindow::~OddsWindow() {
+  table_.SetDrawGate(nullptr);
   {
     std::lock_guard lock(background_->mutex);
     background_->alive = false;
@@ -237,6 +251,32 @@ const session::RankedHolds& OddsWindow::Analysed(std::span<const CardCode, kHand
 void OddsWindow::showEvent(QShowEvent* event) {
   Refresh();
   QWidget::showEvent(event);
+  UpdateGate();
+}
+
+void OddsWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  UpdateGate();  // closed, the window holds nothing back
+}
+
+void OddsWindow::UpdateGate() { table_.SetDrawGate(isVisible() && coach_->TrainingOn() ? this : nullptr); }
+
+bool OddsWindow::AllowDraw() {
+  const GameState& state = table_.GameView();
+  if (state.RoundPhase != AwaitDraw || !coach_->TrainingOn()) return true;
+  return coach_->AllowDraw(state, Analysed(HandOf(state)));
+}
+
+void OddsWindow::ShowMistake(const coach::Mistake& mistake) {
+  const session::RankedHolds& holds = Analysed(mistake.hand);
+  if (!holds.valid) return;
+  model_->Show(holds, mistake.bet, mistake.held);
+  const int row = model_->ChosenRow();
+  holdsView_->scrollTo(model_->index(row), QAbstractItemView::EnsureVisible);
+  handLine_->setText(QStringLiteral("A mistake: dealt %1 at stake %2.").arg(HandText(mistake.hand)).arg(mistake.bet));
+  verdictLine_->setText(QStringLiteral("You held %1 (rank %2): it cost %3 expected credits against %4.")
+                            .arg(ShortHoldText(mistake.hand, mistake.held), RankText(holds, row),
+                                 CreditsText(mistake.cost.Value()), ShortHoldText(mistake.hand, mistake.best)));
 }
 
 void OddsWindow::Refresh() {
@@ -245,6 +285,13 @@ void OddsWindow::Refresh() {
   ShowHand();
   ShowTable();
   ShowSession();
+  const GameState& state = table_.GameView();
+  const session::RankedHolds* current =
+      state.RoundPhase == AwaitDraw && analysed_.valid &&
+              std::equal(analysed_.hand.begin(), analysed_.hand.end(), state.UsedCards.begin())
+          ? &analysed_
+          : nullptr;
+  coach_->Refresh(state, table_.Rounds(), current, EngineTables());
 }
 
 void OddsWindow::ShowHand() {
@@ -260,6 +307,13 @@ void OddsWindow::ShowHand() {
     model_->Clear();
     handLine_->setText(QStringLiteral("Deal a hand to see what every hold of it is worth."));
     verdictLine_->clear();
+  } else if (state.RoundPhase == AwaitDraw && coach_->TrainingOn()) {
+    // Training: the ranks and the best hold stay hidden until the draw; the player's own hold shows.
+    model_->Clear();
+    handLine_->setText(QStringLiteral("Dealt %1 at stake %2. Training: the ranked holds show after the draw.")
+                           .arg(HandText(shown->hand))
+                           .arg(state.PlayerBet));
+    verdictLine_->setText(QStringLiteral("You hold %1.").arg(ShortHoldText(shown->hand, MaskOf(state))));
   } else if (state.RoundPhase == AwaitDraw) {
     // Dealt and not yet drawn: the holds of the hand on the table, the player's marked.
     const session::RankedHolds& holds = *shown;
@@ -321,6 +375,7 @@ bool OddsWindow::SessionComplete() const { return tablesReady_ && evaluated_ == 
 void OddsWindow::ResetSession() {
   sessionStart_ = evaluated_ = table_.Rounds().Rounds().size();
   session_ = {};
+  coach_->ResetSession(table_.Rounds());
   Refresh();
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "odds.h"
+#include "mistakes.h"
 #include "odds_figures.h"
 #include "table_link.h"
 
@@ -22,6 +23,7 @@ class QTimer;
 
 namespace drawlet::ui {
 
+class CoachSection;
 class HandChart;
 class HoldsModel;
 
@@ -30,7 +32,7 @@ class HoldsModel;
 // on the screen; when neither side has room, on the side with more of it.
 QPoint PlaceBeside(const QRect& table, const QSize& own, const QRect& area);
 
-class OddsWindow : public QWidget {
+class OddsWindow : public QWidget, private DrawGate {
   Q_OBJECT
 
  public:
@@ -51,6 +53,7 @@ class OddsWindow : public QWidget {
   const std::optional<odds::TableReturn>& TableFigures() const { return tableReturn_; }
   bool TablesReady() const { return tablesReady_; }
   QString Text(const char* labelName) const;  // the text of one of the window's labels
+  CoachSection* Coach() const { return coach_; }
 
   // The background's two results, on the window's thread.
   void OnTablesReady();
@@ -65,6 +68,7 @@ class OddsWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   struct Background {
@@ -81,6 +85,9 @@ class OddsWindow : public QWidget {
   void ShowHand();
   void ShowTable();
   void ShowSession();
+  bool AllowDraw() override;  // training mode's gate on the table's Draw
+  void UpdateGate();          // the gate is set while the window shows with training on
+  void ShowMistake(const coach::Mistake& mistake);
 
   TableLink& table_;
   HoldsModel* model_ = nullptr;
@@ -90,6 +97,7 @@ class OddsWindow : public QWidget {
   QLabel *chosenReturn_ = nullptr, *bestReturn_ = nullptr, *givenAway_ = nullptr;
   QPushButton* reset_ = nullptr;
   HandChart* chart_ = nullptr;
+  CoachSection* coach_ = nullptr;
   QTimer* progressTimer_ = nullptr;
 
   session::RankedHolds analysed_;  // the last hand worked out

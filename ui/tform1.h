@@ -123,6 +123,7 @@ class TForm1 : public QMainWindow, public drawlet::Table, public drawlet::ui::Ta
   QWidget& TableWindow() override { return *this; }
   void HoldCards(std::uint8_t mask) override;
   void AddTableKeys(QWidget& window) override;
+  void SetDrawGate(drawlet::ui::DrawGate* gate) override { drawGate_ = gate; }
 
   // drawlet::Table
   void PlaceCard(int position, drawlet::CardCode code) override;
@@ -172,4 +173,5 @@ class TForm1 : public QMainWindow, public drawlet::Table, public drawlet::ui::Ta
   bool placed_ = false;
   drawlet::session::RoundLog roundLog_;
   std::unique_ptr<drawlet::ui::OddsWindow> odds_;  // made when it is first opened
+  drawlet::ui::DrawGate* drawGate_ = nullptr;       // training mode's, while the Odds window has it on
 };
