@@ -140,6 +140,9 @@ void DrillPanel::Submit() {
   ShowHand();
 }
 
+QString DrillPanel::ResultLine() const { return result_->text(); }
+QString DrillPanel::FiguresLine() const { return figures_->text(); }
+
 bool DrillPanel::OwnKey(int key) const {
   return (key >= Qt::Key_1 && key <= Qt::Key_5) || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
