@@ -70,6 +70,11 @@ CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillS
   });
 }
 
+void CoachSection::AddFirstTab(QWidget* page, const QString& title) {
+  tabs_->insertTab(0, page, title);
+  tabs_->setCurrentIndex(0);
+}
+
 bool CoachSection::TrainingOn() const { return training_->On(); }
 
 bool CoachSection::AllowDraw(const GameState& state, const session::RankedHolds& holds) {

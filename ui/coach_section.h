@@ -33,6 +33,7 @@ class CoachSection : public QWidget {
 
   // Training's check box and line; the Odds window puts it above its holds.
   TrainingPanel* Training() const { return training_; }
+  void AddFirstTab(QWidget* page, const QString& title);  // a page of the window's own, shown first
   bool TrainingOn() const;
 
   // Reads the game again. current: the hand on the table's holds while it waits for the draw

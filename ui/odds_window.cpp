@@ -84,8 +84,12 @@ OddsWindow::OddsWindow(TableLink& table)
 
   // The coach: made with this window, so nothing of it exists before the window is opened.
   coach_ = new CoachSection(GameCharts(), std::nullopt, this);
-  layout->addWidget(coach_->Training());
-  layout->addWidget(Heading(QStringLiteral("This hand"), this));
+  auto* handHead = new QHBoxLayout;
+  handHead->addWidget(Heading(QStringLiteral("This hand"), this));
+  handHead->addStretch(1);
+  handHead->addWidget(coach_->Training());
+  layout->addLayout(handHead);
+  layout->addWidget(coach_->Training()->LineLabel());
   handLine_ = AddLines("handLine");
   layout->addWidget(handLine_);
 
@@ -151,8 +155,9 @@ OddsWindow::OddsWindow(TableLink& table)
   givenAway_ = figure("givenAway", QStringLiteral("Given away"), QStringLiteral("Given away by holds that were not the best"), 3, 0, 3);
   layout->addLayout(figures);
 
+  // The hands got against best play share the coach's tabs, first.
   chart_ = new HandChart(this);
-  layout->addWidget(chart_);
+  coach_->AddFirstTab(chart_, QStringLiteral("Hands"));
   layout->addWidget(coach_);
   connect(coach_, &CoachSection::trainingToggled, this, [this] {
     UpdateGate();

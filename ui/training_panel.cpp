@@ -26,28 +26,25 @@ std::uint8_t MaskOf(const GameState& state) {
 
 TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("trainingPanel"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* row = new QHBoxLayout;
+  // The box and the button in a row here; the line goes where the window puts it (LineLabel).
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
   box_ = new QCheckBox(QStringLiteral("Training mode"), this);
   box_->setObjectName(QStringLiteral("training"));
   box_->setFocusPolicy(Qt::TabFocus);
   box_->setAccessibleDescription(
       QStringLiteral("Hides the ranked holds until the draw and holds back a Draw that gives credits away"));
   row->addWidget(box_);
-  row->addStretch(1);
   hint_ = new QPushButton(QStringLiteral("Hint"), this);
   hint_->setObjectName(QStringLiteral("hint"));
   hint_->setFocusPolicy(Qt::TabFocus);
   hint_->setToolTip(QStringLiteral("H: the line that decides the hand, then the cards to hold"));
   hint_->setEnabled(false);
   row->addWidget(hint_);
-  layout->addLayout(row);
-  line_ = new QLabel(this);
+  line_ = new QLabel;
   line_->setObjectName(QStringLiteral("trainingLine"));
   line_->setWordWrap(true);
   line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(line_);
   line_->hide();
   connect(box_, &QCheckBox::toggled, this, [this](bool on) {
     gate_.Forget();
@@ -58,6 +55,10 @@ TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
     emit toggled(on);
   });
   connect(hint_, &QPushButton::clicked, this, &TrainingPanel::Hint);
+}
+
+TrainingPanel::~TrainingPanel() {
+  if (!line_->parent()) delete line_;
 }
 
 bool TrainingPanel::On() const { return box_->isChecked(); }

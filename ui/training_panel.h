@@ -23,12 +23,14 @@ class TrainingPanel : public QWidget {
   Q_OBJECT
  public:
   explicit TrainingPanel(QWidget* parent = nullptr);
+  ~TrainingPanel() override;
 
   bool On() const;
   void SetOn(bool on);  // as if the player ticked the box (no signal when unchanged)
   QCheckBox* Box() const { return box_; }
   QPushButton* HintButton() const { return hint_; }
   QString Line() const;
+  QLabel* LineLabel() const { return line_; }  // shown while training is on; placed by the window
 
   // The round on the table: its hand and hold while it waits for the draw (holds: the hand's
   // 32 holds, or nullptr while they are not worked out), nothing otherwise.
