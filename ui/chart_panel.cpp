@@ -39,6 +39,8 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
   list_->setAccessibleName(QStringLiteral("Strategy chart, top line first"));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setFocusPolicy(Qt::TabFocus);
+  list_->setMinimumHeight(3 * list_->fontMetrics().lineSpacing());
+  list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   layout->addWidget(list_, 1);
   holdLine_ = new QLabel(this);
   holdLine_->setObjectName(QStringLiteral("chartHoldLine"));

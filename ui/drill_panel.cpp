@@ -59,6 +59,7 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
   figures_ = new QLabel(this);
   figures_->setObjectName(QStringLiteral("drillFigures"));
   layout->addWidget(figures_);
+  layout->addStretch(1);
   connect(start_, &QPushButton::toggled, this, &DrillPanel::SetActive);
   connect(submit_, &QPushButton::clicked, this, &DrillPanel::Submit);
   SetActive(false);
@@ -116,8 +117,9 @@ void DrillPanel::ShowHand() {
   }
   const coach::DrillStats& s = drill_->Stats();
   figures_->setText(s.decisions == 0 ? QStringLiteral("No decisions yet")
-                                     : QStringLiteral("%1 decisions, %2% best, %3 credits lost per 100")
+                                     : QStringLiteral("%1 %2, %3% best, %4 credits lost per 100")
                                            .arg(s.decisions)
+                                           .arg(s.decisions == 1 ? QStringLiteral("decision") : QStringLiteral("decisions"))
                                            .arg(QString::number(s.Accuracy(), 'f', 1))
                                            .arg(CreditsText(s.LostPer100())));
 }

@@ -36,6 +36,7 @@ MistakesPanel::MistakesPanel(QWidget* parent) : QWidget(parent) {
                           QStringLiteral("Cost"), QStringLiteral("Line of the hold"),
                           QStringLiteral("Line that decides")});
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   layout->addWidget(list_, 1);
   auto* row = new QHBoxLayout;
   status_ = new QLabel(this);

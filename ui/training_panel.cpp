@@ -45,12 +45,13 @@ TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
   line_->setObjectName(QStringLiteral("trainingLine"));
   line_->setWordWrap(true);
   line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  line_->hide();
+  // Two lines, always: the window keeps its size as training is turned on and off.
+  line_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  line_->setFixedHeight(2 * line_->fontMetrics().lineSpacing() + 2);
   connect(box_, &QCheckBox::toggled, this, [this](bool on) {
     gate_.Forget();
     hintStep_ = 0;
     line_->clear();
-    line_->setVisible(on);
     hint_->setEnabled(on && drawing_);
     emit toggled(on);
   });
@@ -103,14 +104,12 @@ bool TrainingPanel::AllowDraw(const GameState& state, const std::array<odds::Hol
   }
   text += QStringLiteral(". Draw again to draw anyway.");
   line_->setText(text);
-  line_->show();
   hintStep_ = 0;
   return false;
 }
 
 void TrainingPanel::Hint() {
   if (!On()) return;
-  line_->show();
   if (!drawing_) {
     line_->setText(QStringLiteral("Hint: once the cards are dealt"));
     return;

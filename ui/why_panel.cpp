@@ -51,11 +51,11 @@ WhyPanel::WhyPanel(QWidget* parent) : QWidget(parent) {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  // Rows a line of text high: the whole table in sight without a scroll bar.
+  // Rows a line of text high; the table scrolls rather than make the window taller.
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 3);
-  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  table_->setMinimumHeight(4 * (table_->fontMetrics().height() + 3));
+  table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < 4; ++c) {
       auto* item = new QTableWidgetItem;
