@@ -2,6 +2,7 @@
 // hand, and the words of a line.
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <stdexcept>
 #include <thread>
 
@@ -46,12 +47,14 @@ int ThreadCount(int threads) {
 // (the same ranks) the hold worth more.
 struct Candidate {
   int code;
+  std::uint32_t first;
   std::uint32_t higher;
   std::int64_t value;
   unsigned mask;
 };
-bool KeptBefore(const Candidate& a, const Candidate& b) {
-  if (a.higher != b.higher) return a.higher > b.higher;
+bool KeptBefore(const Candidate& a, const Candidate& b, bool lowerFirst) {
+  if (a.first != b.first) return a.first > b.first;
+  if (a.higher != b.higher) return lowerFirst ? a.higher < b.higher : a.higher > b.higher;
   return a.value > b.value;
 }
 
@@ -98,7 +101,7 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
   struct Part {
     std::vector<std::uint32_t> count;
     std::vector<std::uint16_t> code;
-    std::vector<std::int64_t> value;
+    std::vector<std::int64_t> value, valueLow;
   };
   std::vector<Part> part(parts);
   data->weight.resize(n);
@@ -109,6 +112,7 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
     out.count.reserve(to - from);
     out.code.reserve((to - from) * 20);
     out.value.reserve((to - from) * 20);
+    out.valueLow.reserve((to - from) * 20);
     for (std::size_t c = from; c < to; ++c) {
       const auto& d = classes[c];
       int cards[5];
@@ -116,21 +120,30 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
       const auto holds = odds::AnalyseHand(d.cards, table, &tables);
       data->weight[c] = static_cast<std::uint8_t>(d.weight);
       data->best[c] = ScaledValue(holds[0]);
-      std::array<Candidate, 32> kept;
+      std::array<Candidate, 96> kept, keptLow;
       int found = 0;
       for (const auto& h : holds) {
-        const Pattern pat = PatternOfIndices(cards, h.mask, rules);
-        if (pat.kind == Kind::None) continue;
-        const Candidate cand{pat.Code(), HigherCardsKeyOfIndices(cards, h.mask), ScaledValue(h), h.mask};
+        std::array<Match, 3> matches;
+        const int nm = MatchesOfIndices(cards, h.mask, rules, matches);
+        for (int m = 0; m < nm; ++m) {
+        const Candidate cand{matches[m].pattern.Code(), matches[m].first, HigherCardsKeyOfIndices(cards, h.mask),
+                             ScaledValue(h), h.mask};
         int i = 0;
         while (i < found && kept[i].code != cand.code) ++i;
-        if (i == found) kept[found++] = cand;
-        else if (KeptBefore(cand, kept[i])) kept[i] = cand;
+        if (i == found) {
+          kept[found] = cand;
+          keptLow[found++] = cand;
+        } else {
+          if (KeptBefore(cand, kept[i], false)) kept[i] = cand;
+          if (KeptBefore(cand, keptLow[i], true)) keptLow[i] = cand;
+        }
+        }
       }
       out.count.push_back(static_cast<std::uint32_t>(found));
       for (int i = 0; i < found; ++i) {
         out.code.push_back(static_cast<std::uint16_t>(kept[i].code));
         out.value.push_back(kept[i].value);
+        out.valueLow.push_back(keptLow[i].value);
       }
     }
   };
@@ -155,6 +168,7 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
   data->begin.reserve(n + 1);
   data->pattern.reserve(total);
   data->value.reserve(total);
+  data->valueLow.reserve(total);
   std::uint32_t at = 0;
   for (const Part& p : part) {
     for (const auto count : p.count) {
@@ -163,6 +177,7 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
     }
     for (const auto code : p.code) data->pattern.push_back(static_cast<std::uint16_t>(data->denseOf[code]));
     data->value.insert(data->value.end(), p.value.begin(), p.value.end());
+    data->valueLow.insert(data->valueLow.end(), p.valueLow.begin(), p.valueLow.end());
   }
   data->begin.push_back(at);
   return data;
@@ -176,10 +191,12 @@ ChartScore ScoreChart(const Chart& chart, const TableData& on) {
   constexpr int kNone = 1 << 30;
   std::vector<int> rank(on.codes.size(), kNone);
   std::vector<int> lineOf;
+  std::vector<char> low(on.codes.size(), 0);
   for (std::size_t l = 0; l < chart.lines.size(); ++l) {
     for (const Pattern& p : chart.lines[l].patterns) {
       const int dense = on.denseOf[p.Code()];
       if (dense >= 0 && rank[dense] == kNone) {
+        low[dense] = chart.lines[l].lowerFirst;
         rank[dense] = static_cast<int>(lineOf.size());
         lineOf.push_back(static_cast<int>(l));
       }
@@ -196,7 +213,7 @@ ChartScore ScoreChart(const Chart& chart, const TableData& on) {
       const int r = rank[on.pattern[e]];
       if (r < top) {
         top = r;
-        value = on.value[e];
+        value = low[on.pattern[e]] ? on.valueLow[e] : on.value[e];
       }
     }
     const int w = on.weight[c];
@@ -255,28 +272,43 @@ Decision Decide(const Chart& chart, std::span<const CardCode, 5> hand, const odd
   };
   Decision d;
   std::pair<int, int> bestPlace{1 << 30, 0};
-  std::uint32_t bestHigher = 0;
+  std::uint32_t bestFirst = 0, bestHigher = 0;
   for (unsigned mask = 0; mask < 32; ++mask) {
-    const auto place = PlaceOf(chart, PatternOf(hand, mask, chart.rules));
-    if (!place) continue;
+    std::array<Match, 3> matches;
+    const int nm = Matches(hand, mask, chart.rules, matches);
     const std::uint32_t higher = HigherCardsKey(hand, mask);
-    bool take = *place < bestPlace;
-    if (*place == bestPlace) {
-      take = higher > bestHigher || (higher == bestHigher && valueOf(mask) > valueOf(d.mask));
-    }
-    if (take) {
-      bestPlace = *place;
-      bestHigher = higher;
-      d.line = place->first;
-      d.mask = mask;
+    for (int m = 0; m < nm; ++m) {
+      const auto place = PlaceOf(chart, matches[m].pattern);
+      if (!place) continue;
+      const std::uint32_t first = matches[m].first;
+      bool take = *place < bestPlace;
+      if (*place == bestPlace) {
+        const bool lowerFirst = chart.lines[place->first].lowerFirst;
+        take = first > bestFirst ||
+               (first == bestFirst && ((lowerFirst ? higher < bestHigher : higher > bestHigher) ||
+                                       (higher == bestHigher && valueOf(mask) > valueOf(d.mask))));
+      }
+      if (take) {
+        bestPlace = *place;
+        bestFirst = first;
+        bestHigher = higher;
+        d.line = place->first;
+        d.mask = mask;
+      }
     }
   }
   return d;
 }
 
 int LineOfHold(const Chart& chart, std::span<const CardCode, 5> hand, unsigned mask) {
-  const auto place = PlaceOf(chart, PatternOf(hand, mask, chart.rules));
-  return place ? place->first : -1;
+  std::array<Match, 3> matches;
+  const int nm = Matches(hand, mask, chart.rules, matches);
+  int line = -1;
+  for (int m = 0; m < nm; ++m) {
+    const auto place = PlaceOf(chart, matches[m].pattern);
+    if (place && (line < 0 || place->first < line)) line = place->first;
+  }
+  return line;
 }
 
 // --- Words -------------------------------------------------------------------------------
@@ -334,8 +366,10 @@ std::string PatternWords(const Pattern& p, const PatternRules& rules) {
   return MakeLine({p}, rules).words;
 }
 
-Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules) {
+Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool lowerFirst) {
   Line line;
+  line.lowerFirst = lowerFirst;
+  const std::string cardsFirst = lowerFirst ? "lower cards first" : "higher cards first";
   if (patterns.empty()) return line;
   const Pattern& a = patterns.front();
   const Pattern& z = patterns.back();
@@ -343,6 +377,20 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules) {
   const bool byHigh = many && a.high != z.high;
   std::string w;
   const std::string n = Count(a.cards);
+  if (many && a.kind >= Kind::RoyalFlush && a.kind <= Kind::Straight) {
+    // Made hands held whole, in a run: "Full house, flush or straight (hold all five)".
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+      std::string name = PatternWords(patterns[i], rules);
+      if (i > 0) {
+        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        w += i + 1 == patterns.size() ? " or " : ", ";
+      }
+      w += name;
+    }
+    line.words = w + " (hold all five)";
+    line.patterns = std::move(patterns);
+    return line;
+  }
   switch (a.kind) {
     case Kind::None: w = "No pattern"; break;
     case Kind::RoyalFlush: w = "Royal flush"; break;
@@ -385,6 +433,14 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules) {
     case Kind::SingleCard:
       w = std::string(rules.highCards ? "One low card, " : "One card, ") + StraightWords(1, a.straights, z.straights);
       break;
+ case Kind::AnyStraightFlush:
+      w = n + " to a straight flush, any (royal flush draws included)";
+      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
+      break;
+    case Kind::Suited:
+      w = "Any " + std::string(a.cards == 2 ? "two" : a.cards == 3 ? "three" : "four") + " suited cards";
+      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
+      break;
     case Kind::DrawFive: w = "Draw five (hold nothing)"; break;
   }
   line.words = w;
@@ -400,16 +456,22 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules) {
     case Kind::DrawFive:
     case Kind::None: break;
     default:
-      if (!many) {
-        line.ties = "higher cards first";
+      if (a.kind == Kind::AnyStraightFlush) {
+        line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ") : "") +
+                    "royal draws first, then more straights, then " + cardsFirst;
+      } else if (a.kind == Kind::Suited) {
+        line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ") : "") +
+                    "royal draws first, then straight flush draws with more straights, then " + cardsFirst;
+      } else if (!many) {
+        line.ties = cardsFirst;
       } else if (byHigh) {
-        line.ties = std::string(a.high > z.high ? "more" : "fewer") + " high cards first, then higher cards";
+        line.ties = std::string(a.high > z.high ? "more" : "fewer") + " high cards first, then " + cardsFirst;
       } else if (a.kind == Kind::HighCards) {
-        line.ties = "in that order, then higher cards";
+        line.ties = "in that order, then " + cardsFirst;
       } else if (a.cards == 4) {
-        line.ties = std::string(a.straights > z.straights ? "open" : "inside") + " first, then higher cards";
+        line.ties = std::string(a.straights > z.straights ? "open" : "inside") + " first, then " + cardsFirst;
       } else {
-        line.ties = std::string(a.straights > z.straights ? "more" : "fewer") + " straights first, then higher cards";
+        line.ties = std::string(a.straights > z.straights ? "more" : "fewer") + " straights first, then " + cardsFirst;
       }
   }
   line.patterns = std::move(patterns);

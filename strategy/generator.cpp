@@ -23,6 +23,9 @@ namespace {
 
 using odds::Int128;
 constexpr double kPercentUnitsD = double(kDeals) * kValueScale / 100;
+constexpr std::int64_t kPercentUnits = kDeals * kValueScale / 100;
+// How far the full chart may fall short of best play: two thousandths of a percent.
+constexpr std::int64_t kFullLoss = kPercentUnits / 500;
 
 bool IsDraw(Kind k) {
   switch (k) {
@@ -31,20 +34,28 @@ bool IsDraw(Kind k) {
     case Kind::ToFlush:
     case Kind::ToStraight:
     case Kind::HighCards:
-    case Kind::SingleCard: return true;
+    case Kind::SingleCard:
+    case Kind::AnyStraightFlush:
+    case Kind::Suited: return true;
     default: return false;
   }
 }
 
+bool IsMadeWhole(Kind k) { return k >= Kind::RoyalFlush && k <= Kind::Straight; }
+
 // Patterns into lines as they come: one kind and size, one count running by one, the other fixed.
 class Grouper {
  public:
-  explicit Grouper(const std::vector<Pattern>& fields) : f_(fields) {}
+  Grouper(const std::vector<Pattern>& fields, const std::vector<char>& lowerFirst) : f_(fields), low_(lowerFirst) {}
   // True when p starts a new line.
   bool Add(int p) {
     const Pattern& q = f_[p];
-    if (size_ > 0 && IsDraw(q.kind) && q.kind == last_.kind && q.cards == last_.cards) {
-      const int ds = q.straights - last_.straights, dh = q.high - last_.high;
+    const bool low = low_[p];
+    const int family = Family(q);
+    if (size_ > 0 && family >= 0 && family == lastFamily_ && low == lastLow_) {
+      const auto [s1, h1] = Coords(q);
+      const auto [s0, h0] = Coords(last_);
+      const int ds = s1 - s0, dh = h1 - h0;
       bool joins = false;
       if (size_ == 1) {
         if (dh == 0 && (ds == 1 || ds == -1)) {
@@ -66,6 +77,8 @@ class Grouper {
       }
     }
     last_ = q;
+    lastLow_ = low;
+    lastFamily_ = family;
     size_ = 1;
     ++lines_;
     return true;
@@ -74,7 +87,21 @@ class Grouper {
 
  private:
   const std::vector<Pattern>& f_;
+  const std::vector<char>& low_;
+  // Patterns that may share a line: draws of one kind and size; made hands held whole.
+  static int Family(const Pattern& q) {
+    if (IsMadeWhole(q.kind)) return 0;
+    if (IsDraw(q.kind)) return 1 + static_cast<int>(q.kind) * 6 + q.cards;
+    return -1;
+  }
+  // The two counts that run: for made hands, the hand itself (royal flush down to straight).
+  static std::pair<int, int> Coords(const Pattern& q) {
+    if (IsMadeWhole(q.kind)) return {static_cast<int>(q.kind), 0};
+    return {q.straights, q.high};
+  }
   Pattern last_;
+  bool lastLow_ = false;
+  int lastFamily_ = -1;
   int size_ = 0, dim_ = 0, dir_ = 0, lines_ = 0;
 };
 
@@ -88,7 +115,10 @@ class Search {
     std::partial_sum(count.begin(), count.end(), count.begin());
     listBegin_ = count;
     listClass_.resize(d.pattern.size());
-    listValue_.resize(d.pattern.size());
+    listEntry_.resize(d.pattern.size());
+    value_ = d.value;
+    alt_ = d.valueLow;
+    low_.assign(p_, 0);
     std::vector<std::uint32_t> fill(count.begin(), count.end() - 1);
     std::vector<Int128> sum(p_, 0);
     std::vector<std::int64_t> weight(p_, 0);
@@ -96,7 +126,7 @@ class Search {
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
         const int q = d.pattern[e];
         listClass_[fill[q]] = c;
-        listValue_[fill[q]++] = d.value[e];
+        listEntry_[fill[q]++] = e;
         sum[q] += static_cast<Int128>(d.value[e]) * d.weight[c];
         weight[q] += d.weight[c];
       }
@@ -107,8 +137,37 @@ class Search {
     order_.resize(p_);
     std::iota(order_.begin(), order_.end(), 0);
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return mean[a] > mean[b]; });
+    // A pattern never worth more than drawing five (present everywhere) never decides: it stays
+    // at the end, out of the search.
+    useless_.assign(p_, 1);
+    for (std::uint32_t c = 0; c < d.Classes(); ++c) {
+      std::int64_t five = 0;
+      for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
+        if (d.pattern[e] == d.drawFive) five = d.value[e];
+      }
+      for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
+        if (std::max(d.value[e], d.valueLow[e]) > five) useless_[d.pattern[e]] = 0;
+      }
+    }
+    useless_[d.drawFive] = 0;
+    std::stable_partition(order_.begin(), order_.end(), [&](int q) { return !useless_[q]; });
     pos_.resize(p_);
     Renumber();
+    // The umbrellas over each pattern.
+    covers_.resize(p_);
+    passed_.assign(p_, 0);
+    for (int q = 0; q < p_; ++q) {
+      const Pattern& f = fields_[q];
+      auto add = [&](Kind k) {
+        const int u = d.denseOf[Pattern{k, f.cards, 0, f.high}.Code()];
+        if (u >= 0) covers_[q].push_back(u);
+      };
+      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush) add(Kind::AnyStraightFlush);
+      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::ToFlush ||
+          f.kind == Kind::AnyStraightFlush) {
+        add(Kind::Suited);
+      }
+    }
     top_.resize(d.Classes());
     second_.resize(d.Classes());
     topValue_.resize(d.Classes());
@@ -118,6 +177,42 @@ class Search {
 
   int Lines() const { return LinesOf(order_, -1, 0); }
 
+  struct State {
+    std::vector<int> order;
+    std::vector<char> low;
+  };
+  State Save() const { return State{order_, low_}; }
+  void Restore(const State& st) {
+    for (int p = 0; p < p_; ++p) {
+      if (low_[p] == st.low[p]) continue;
+      for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
+    }
+    low_ = st.low;
+    order_ = st.order;
+    Renumber();
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) Rescan(c);
+  }
+
+  // What the chart loses against best play, in value units.
+  std::int64_t Loss() const {
+    std::int64_t loss = 0;
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss += (d_.best[c] - topValue_[c]) * d_.weight[c];
+    return loss;
+  }
+
+  // Drops the patterns that decide no deal, where that does not add a line.
+  void Prune() {
+    std::vector<char> decides(p_, 0);
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) decides[top_[c]] = 1;
+    for (int i = pos_[d_.drawFive] - 1; i >= 0; --i) {
+      const int q = order_[i];
+      if (decides[q]) continue;
+      const int lines = Lines();
+      Apply(q, p_ - 1);
+      if (Lines() > lines) Apply(q, i);
+    }
+  }
+
   void DebugLoss() const {
     std::map<std::pair<int, int>, std::pair<double, double>> loss;
     for (std::uint32_t c = 0; c < d_.Classes(); ++c) {
@@ -125,7 +220,8 @@ class Search {
       int b = -1;
       std::int64_t bv = -1;
       for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
-        if (d_.value[e] > bv) { bv = d_.value[e]; b = d_.pattern[e]; }
+        const std::int64_t v = std::max(value_[e], alt_[e]);
+        if (v > bv) { bv = v; b = d_.pattern[e]; }
       }
       auto& x = loss[{top_[c], bv == d_.best[c] ? b : -1}];
       x.first += double(d_.best[c] - topValue_[c]) * d_.weight[c] / kPercentUnitsD;
@@ -147,12 +243,15 @@ class Search {
       bool moved = false;
       const std::vector<int> snapshot = order_;
       for (const int p : snapshot) {
+        if (useless_[p]) continue;
         const Move m = BestMove(p, maxLines, perLine);
         if (m.slot >= 0 && m.gain > 0) {
           Apply(p, m.slot);
           moved = true;
         }
       }
+      for (int p = 0; p < p_; ++p) moved = (!useless_[p] && pos_[p] <= pos_[d_.drawFive] && FlipTies(p, maxLines)) || moved;
+      moved = SplitLines(maxLines, perLine) || moved;
       if (!moved) break;
     }
   }
@@ -171,6 +270,7 @@ class Search {
       return static_cast<Int128>(loss) * best.saved < static_cast<Int128>(best.loss) * saved;
     };
     for (int p = 0; p < p_; ++p) {
+      if (useless_[p] || pos_[p] > pos_[d_.drawFive]) continue;
       const Move m = BestMove(p, lines - 1, 0);
       if (m.slot < 0) continue;
       const int saved = lines - m.lines;
@@ -178,10 +278,12 @@ class Search {
     }
     // Whole lines dropped.
     const int drawFiveAt = pos_[d_.drawFive];
-    Grouper g(fields_);
+    Walk g(*this);
     std::vector<std::vector<int>> groups;
     for (int i = 0; i <= drawFiveAt; ++i) {
-      if (g.Add(order_[i])) groups.emplace_back();
+      const int r = g.Add(order_[i]);
+      if (r == 0) continue;
+      if (r == 2) groups.emplace_back();
       groups.back().push_back(order_[i]);
     }
     std::vector<char> in(p_, 0);
@@ -204,17 +306,40 @@ class Search {
   }
 
   // The chart: the patterns down to "Draw five", in lines.
-  std::vector<std::vector<Pattern>> Groups() const {
-    std::vector<std::vector<Pattern>> out;
-    Grouper g(fields_);
+  std::vector<std::pair<std::vector<Pattern>, bool>> Groups() const {
+    std::vector<std::pair<std::vector<Pattern>, bool>> out;
+    Walk g(*this);
     for (int i = 0; i <= pos_[d_.drawFive]; ++i) {
-      if (g.Add(order_[i])) out.emplace_back();
-      out.back().push_back(fields_[order_[i]]);
+      const int r = g.Add(order_[i]);
+      if (r == 0) continue;
+      if (r == 2) out.emplace_back(std::vector<Pattern>{}, low_[order_[i]] != 0);
+      out.back().first.push_back(fields_[order_[i]]);
     }
     return out;
   }
 
  private:
+  // Patterns into lines down the order, passing over those that a pattern above covers (an
+  // umbrella such as "Any three suited cards" above "Three to a flush"): they never decide.
+  class Walk {
+   public:
+    explicit Walk(const Search& s) : s_(s), g_(s.fields_, s.low_), stamp_(++s.stamp_) {}
+    // 0: q is covered and passed over; 1: q joins the line before; 2: q starts a line.
+    int Add(int q) {
+      for (const int u : s_.covers_[q]) {
+        if (s_.passed_[u] == stamp_) return 0;
+      }
+      s_.passed_[q] = stamp_;
+      return g_.Add(q) ? 2 : 1;
+    }
+    int Lines() const { return g_.Lines(); }
+
+   private:
+    const Search& s_;
+    Grouper g_;
+    unsigned stamp_;
+  };
+
   struct Move {
     int slot = -1;  // place in the order without the pattern
     std::int64_t gain = 0;
@@ -234,10 +359,10 @@ class Search {
         s = t;
         sv = tv;
         t = q;
-        tv = d_.value[e];
+        tv = value_[e];
       } else if (s < 0 || pos_[q] < pos_[s]) {
         s = q;
-        sv = d_.value[e];
+        sv = value_[e];
       }
     }
     top_[c] = t;
@@ -249,7 +374,7 @@ class Search {
   // Lines of the order with p (if >= 0) taken out and put at `slot` of what is left, down to
   // "Draw five".
   int LinesOf(const std::vector<int>& order, int p, int slot) const {
-    Grouper g(fields_);
+    Walk g(*this);
     int i = 0;
     for (const int q : order) {
       if (q == p) continue;
@@ -266,7 +391,7 @@ class Search {
   }
 
   int LinesWithout(const std::vector<char>& out) const {
-    Grouper g(fields_);
+    Walk g(*this);
     for (const int q : order_) {
       if (out[q]) continue;
       g.Add(q);
@@ -289,7 +414,7 @@ class Search {
           if (in[r]) continue;
           if (t < 0 || pos_[r] < pos_[t]) {
             t = r;
-            tv = d_.value[e];
+            tv = value_[e];
           }
         }
         loss += (topValue_[c] - tv) * d_.weight[c];
@@ -311,7 +436,7 @@ class Search {
       if (other < 0) continue;  // p alone: the same everywhere
       base += w * ov;
       const int at = pos_[other] - (pos_[other] > pos_[p]);
-      const std::int64_t delta = w * (listValue_[l] - ov);
+      const std::int64_t delta = w * (value_[listEntry_[l]] - ov);
       diff_[0] += delta;
       diff_[at + 1] -= delta;
     }
@@ -342,6 +467,64 @@ class Search {
     return best;
   }
 
+  // Two steps that gain together where neither does alone: an end of a line goes, and the
+  // pattern beside it moves to its best place.
+  bool SplitLines(int maxLines, std::int64_t perLine) {
+    bool moved = false;
+    std::vector<std::vector<int>> groups;
+    {
+      Walk g(*this);
+      for (int i = 0; i <= pos_[d_.drawFive]; ++i) {
+        const int r = g.Add(order_[i]);
+        if (r == 0) continue;
+        if (r == 2) groups.emplace_back();
+        groups.back().push_back(order_[i]);
+      }
+    }
+    std::vector<char> in(p_, 0);
+    for (const auto& group : groups) {
+      if (group.size() < 2) continue;
+      for (int end = 0; end < 2; ++end) {
+        const int q = end == 0 ? group.front() : group.back();
+        const int p = end == 0 ? group[1] : group[group.size() - 2];
+        if (pos_[q] > pos_[d_.drawFive] || pos_[p] > pos_[d_.drawFive]) continue;
+        in[q] = 1;
+        const std::int64_t loss = DropLoss({q}, in);
+        in[q] = 0;
+        const int back = pos_[q];
+        Apply(q, p_ - 1);
+        const Move m = BestMove(p, maxLines, perLine);
+        if (m.slot >= 0 && m.gain - loss > 0) {
+          Apply(p, m.slot);
+          moved = true;
+          break;
+        }
+        Apply(q, back);
+      }
+    }
+    return moved;
+  }
+
+  // Turns p's tie rule (higher cards first, or lower) when that gains and keeps within maxLines.
+  bool FlipTies(int p, int maxLines) {
+    std::int64_t gain = 0;
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+      const std::uint32_t c = listClass_[l];
+      if (top_[c] == p) gain += (alt_[listEntry_[l]] - value_[listEntry_[l]]) * d_.weight[c];
+    }
+    if (gain <= 0) return false;
+    low_[p] = !low_[p];
+    if (Lines() > maxLines) {
+      low_[p] = !low_[p];
+      return false;
+    }
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+      std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
+      Rescan(listClass_[l]);
+    }
+    return true;
+  }
+
   void Apply(int p, int slot) {
     order_.erase(order_.begin() + pos_[p]);
     order_.insert(order_.begin() + std::min<std::size_t>(slot, order_.size()), p);
@@ -352,12 +535,18 @@ class Search {
   const TableData& d_;
   int p_;
   std::vector<Pattern> fields_;
-  std::vector<std::uint32_t> listBegin_, listClass_;
-  std::vector<std::int64_t> listValue_;
+  std::vector<std::uint32_t> listBegin_, listClass_, listEntry_;
+  // Per class entry, the value of the hold the pattern's tie rule keeps, and of the other rule.
+  std::vector<std::int64_t> value_, alt_;
+  std::vector<char> low_;  // per pattern: the lower cards first
+  std::vector<char> useless_;
   std::vector<int> order_, pos_;
   std::vector<int> top_, second_;
   std::vector<std::int64_t> topValue_, secondValue_;
   std::vector<std::int64_t> diff_;
+  std::vector<std::vector<int>> covers_;
+  mutable std::vector<unsigned> passed_;
+  mutable unsigned stamp_ = 0;
 };
 
 Chart ChartOf(const Search& s, const TableData& d, Length length) {
@@ -365,38 +554,60 @@ Chart ChartOf(const Search& s, const TableData& d, Length length) {
   c.table = d.table;
   c.rules = d.rules;
   c.length = length;
-  for (auto& g : s.Groups()) c.lines.push_back(MakeLine(std::move(g), d.rules));
+  for (auto& [g, low] : s.Groups()) c.lines.push_back(MakeLine(std::move(g), d.rules, low));
   return c;
 }
 
-// Value units of one percent of the stake, over all deals.
-constexpr std::int64_t kPercentUnits = kDeals * kValueScale / 100;
+
 
 }  // namespace
 
 ChartSet MakeCharts(const TableData& data, int /*threads*/) {
   Search s(data);
   s.Polish(std::numeric_limits<int>::max(), 0, 20);
-  if (std::getenv("DRAWLET_STRATEGY_DEBUG")) {
-    Chart c = ChartOf(s, data, Length::Full);
-    const ChartScore sc = ScoreChart(c, data);
-    std::fprintf(stderr, "unbounded: %zu lines, loss %.6f %%, misplayed %.4f %%\n", c.lines.size(), sc.LossPercent(), sc.MisplayedPercent());
-    for (std::size_t i = 0; i < c.lines.size(); ++i) std::fprintf(stderr, "  %2zu %-60s %8.4f %%\n", i + 1, c.lines[i].words.c_str(), 100.0 * sc.lines[i].deals / kDeals);
-    s.DebugLoss();
+  // Each line must be worth `perLine`: moves may add a line that gains more, and lines that
+  // gain less go.
+  auto settle = [&](std::int64_t perLine) {
+    s.Polish(std::numeric_limits<int>::max(), perLine, 4);
+    while (s.ShortenOnce(perLine)) s.Polish(std::numeric_limits<int>::max(), perLine, 1);
+  };
+  // The full chart: each line worth a ten-thousandth of a percent of the stake at least, then
+  // as short as rising that keeps it within kFullLoss of best play.
+  std::int64_t perLine = kPercentUnits / 10000;
+  settle(perLine);
+  Search::State full = s.Save();
+  const std::int64_t fullLimit = std::max(s.Loss(), kFullLoss);
+  for (int i = 0; i < 8; ++i) {
+    settle(perLine * 2);
+    if (s.Loss() > fullLimit) {
+      s.Restore(full);
+      break;
+    }
+    perLine *= 2;
+    full = s.Save();
   }
-  // The full chart: a line stays when it is worth more than a ten-thousandth of a percent.
-  const std::int64_t perLine = kPercentUnits / 10000;
-  s.Polish(std::numeric_limits<int>::max(), perLine, 20);
-  while (s.ShortenOnce(perLine)) s.Polish(s.Lines(), perLine, 3);
+  s.Prune();
   ChartSet set;
   set.charts[2] = ChartOf(s, data, Length::Full);
+  // The shorter ones, each from the one before, two ways: lines worth more and more until they
+  // fit; or the cheapest line at a time. The better one stays.
   for (const Length l : {Length::Standard, Length::Short}) {
     const int cap = l == Length::Standard ? kStandardLines : kShortLines;
+    const Search::State from = s.Save();
+    std::int64_t rising = perLine;
     while (s.Lines() > cap) {
-      if (!s.ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64)) break;
-      s.Polish(s.Lines(), 0, 2);
+      rising *= 2;
+      settle(rising);
     }
-    s.Polish(cap, 0, 10);
+    s.Polish(cap, 0, 6);
+    const Search::State byRising = s.Save();
+    const std::int64_t lossRising = s.Loss();
+    s.Restore(from);
+    while (s.Lines() > cap && s.ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64)) s.Polish(s.Lines(), 0, 1);
+    s.Polish(cap, 0, 6);
+    if (s.Lines() > cap || s.Loss() > lossRising) s.Restore(byRising);
+    else perLine = rising;
+    s.Prune();
     set.charts[static_cast<int>(l)] = ChartOf(s, data, l);
   }
   for (int i = 0; i < 3; ++i) set.scores[i] = ScoreChart(set.charts[i], data);

@@ -72,7 +72,7 @@ Pattern PatternOfIndices(const int* cards, unsigned mask, const PatternRules& ru
   const int distinct = std::popcount(ranks);
   if (distinct < k) {
     const int most = *std::max_element(count.begin(), count.end());
-    if (most == 4) return k == 4 ? Make(Kind::FourOfAKind, 4) : Pattern{};
+    if (most == 4) return k == 5 ? Make(Kind::FourOfAKind, 5) : Pattern{};
     if (most == 3) {
       if (k == 3) return Make(Kind::ThreeOfAKind, 3);
       return k == 5 && distinct == 2 ? Make(Kind::FullHouse, 5) : Pattern{};
@@ -110,6 +110,30 @@ Pattern PatternOf(std::span<const CardCode, 5> hand, unsigned mask, const Patter
   int cards[5];
   for (int i = 0; i < 5; ++i) cards[i] = hand[i] - 1;
   return PatternOfIndices(cards, mask, rules);
+}
+
+int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, 3>& out) {
+  const Pattern p = PatternOfIndices(cards, mask, rules);
+  if (p.kind == Kind::None) return 0;
+  out[0] = Match{p, 0};
+  int rank = -1;
+  switch (p.kind) {
+    case Kind::ToRoyalFlush: rank = 2; break;
+    case Kind::ToStraightFlush: rank = 1; break;
+    case Kind::ToFlush: rank = 0; break;
+    default: return 1;
+  }
+  const auto first = static_cast<std::uint32_t>((rank * 16 + p.straights) * 8 + p.high);
+  out[1] = Match{Make(Kind::Suited, p.cards, 0, p.high), first};
+  if (rank == 0) return 2;
+  out[2] = Match{Make(Kind::AnyStraightFlush, p.cards, 0, p.high), first};
+  return 3;
+}
+
+int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules, std::array<Match, 3>& out) {
+  int cards[5];
+  for (int i = 0; i < 5; ++i) cards[i] = hand[i] - 1;
+  return MatchesOfIndices(cards, mask, rules, out);
 }
 
 std::uint32_t HigherCardsKeyOfIndices(const int* cards, unsigned mask) {

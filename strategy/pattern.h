@@ -5,6 +5,7 @@
 // where a high pair pays more than a low one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,7 +17,7 @@ namespace drawlet::strategy {
 
 enum class Kind : std::uint8_t {
   None,  // no pattern: a hold no chart names
-  // Made hands, held whole (four of a kind without its kicker).
+  // Made hands, held whole (four of a kind with its fifth card: the same value).
   RoyalFlush,
   StraightFlush,
   FourOfAKind,
@@ -35,6 +36,8 @@ enum class Kind : std::uint8_t {
   ToStraight,       // unsuited, within one straight (not all high cards when there are 2 or 3)
   HighCards,        // unsuited high cards (1 to 3), or a single high card
   SingleCard,       // one card, where high cards do not matter
+  AnyStraightFlush,  // any 2 to 4 cards to a straight flush, royal flush draws included
+  Suited,           // any 2 to 4 suited cards of different ranks (royal and straight flush draws too)
   DrawFive,         // hold nothing
 };
 inline constexpr int kKinds = static_cast<int>(Kind::DrawFive) + 1;
@@ -64,6 +67,17 @@ struct PatternRules {
 Pattern PatternOf(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules);
 // The same for five card indices 0..51 (code - 1), the form the generator works in.
 Pattern PatternOfIndices(const int* cards, unsigned mask, const PatternRules& rules);
+
+// The patterns a hold belongs to: its own, and for 2 to 4 suited cards also Kind::Suited (and
+// Kind::AnyStraightFlush for royal and straight flush draws). With each, what goes first between
+// two holds of that pattern in one hand, before their ranks: larger first (for those two, royal
+// draws, then straight flush draws with more straights, then more high cards; 0 elsewhere).
+struct Match {
+  Pattern pattern;
+  std::uint32_t first = 0;
+};
+int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, 3>& out);
+int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules, std::array<Match, 3>& out);
 
 // Among holds of one pattern, the one a chart keeps: the higher cards first (ranks compared
 // from the highest down, ace high). Larger key = kept first.

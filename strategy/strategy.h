@@ -31,6 +31,7 @@ struct Line {
   std::string words;              // "Four to a flush, 1 to 3 high cards"
   std::string ties;  // how two holds of the line in one hand go: "higher cards first"; empty
                      // where a hand has at most one
+  bool lowerFirst = false;  // two holds of one pattern: the lower cards are kept (else the higher)
 };
 
 struct Chart {
@@ -93,6 +94,6 @@ Decision Decide(const Chart& chart, std::span<const CardCode, 5> hand, const odd
 int LineOfHold(const Chart& chart, std::span<const CardCode, 5> hand, unsigned mask);
 
 // Players' words for a line of these patterns (same kind, one count running), and its ties.
-Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules);
+Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool lowerFirst = false);
 
 }  // namespace drawlet::strategy

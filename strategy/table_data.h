@@ -21,10 +21,12 @@ class TableData {
   std::vector<int> denseOf;
   int drawFive = -1;  // dense index of "Draw five"
   // Per deal class c: entries begin[c] .. begin[c + 1] - 1, one per pattern present, each with
-  // the value (times kValueScale) of the hold of that pattern a chart keeps.
+  // the values (times kValueScale) of the holds of that pattern a chart may keep: the higher
+  // cards or the lower ones (the same ranks: the hold worth more).
   std::vector<std::uint32_t> begin;
   std::vector<std::uint16_t> pattern;
-  std::vector<std::int64_t> value;
+  std::vector<std::int64_t> value;     // the hold with the higher cards
+  std::vector<std::int64_t> valueLow;  // the hold with the lower cards
   std::vector<std::uint8_t> weight;  // per class
   std::vector<std::int64_t> best;    // per class: the best hold's value times kValueScale
   std::size_t Classes() const { return weight.size(); }
