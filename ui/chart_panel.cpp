@@ -37,7 +37,7 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("chart"));
   list_->setAccessibleName(QStringLiteral("Strategy chart, top line first"));
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setFocusPolicy(Qt::TabFocus);
   list_->setMinimumHeight(3 * list_->fontMetrics().lineSpacing());
   list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -100,10 +100,7 @@ void ChartPanel::ShowRound(const Round& round) {
   if (newHand && HighlightedRow() >= 0) list_->scrollToItem(list_->item(HighlightedRow()));
 }
 
-int ChartPanel::HighlightedRow() const {
-  const auto items = list_->selectedItems();
-  return items.isEmpty() ? -1 : list_->row(items.front());
-}
+int ChartPanel::HighlightedRow() const { return highlighted_; }
 
 QString ChartPanel::HoldLine() const { return holdLine_->text(); }
 QString ChartPanel::VerdictLine() const { return verdict_->text(); }
@@ -111,6 +108,7 @@ QString ChartPanel::VerdictLine() const { return verdict_->text(); }
 void ChartPanel::Redraw() {
   if (!book_) {
     list_->clear();
+    highlighted_ = -1;
     holdLine_->setText(QStringLiteral("The chart is being made..."));
     verdict_->clear();
     return;
@@ -124,7 +122,14 @@ void ChartPanel::Redraw() {
       item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(book_.get())));
     }
   }
-  list_->clearSelection();
+  // The line that decides the hand: in the colours of a selection, and said to a screen reader.
+  if (highlighted_ >= 0 && highlighted_ < list_->count()) {
+    QListWidgetItem* item = list_->item(highlighted_);
+    item->setData(Qt::BackgroundRole, {});
+    item->setData(Qt::ForegroundRole, {});
+  }
+  highlighted_ = -1;
+  list_->setAccessibleDescription({});
   if (!round_.dealt) {
     holdLine_->setText(QStringLiteral("The chart's line for your hold: once the cards are dealt"));
     verdict_->clear();
@@ -138,10 +143,15 @@ void ChartPanel::Redraw() {
   const auto deciding = book_->reader.deciding(round_.hand);
   if (deciding) {
     for (int row = 0; row < list_->count(); ++row) {
-      if (book_->lines[static_cast<std::size_t>(row)].number == deciding->number) {
-        list_->item(row)->setSelected(true);
-        break;
-      }
+      if (book_->lines[static_cast<std::size_t>(row)].number != deciding->number) continue;
+      QListWidgetItem* item = list_->item(row);
+      item->setBackground(palette().highlight());
+      item->setForeground(palette().highlightedText());
+      highlighted_ = row;
+      list_->setAccessibleDescription(QStringLiteral("Line %1 decides this hand: %2")
+                                          .arg(deciding->number)
+                                          .arg(QString::fromStdString(deciding->words)));
+      break;
     }
   }
   const auto held = book_->reader.lineOf(round_.hand, round_.hold);

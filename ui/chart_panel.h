@@ -87,6 +87,7 @@ class ChartPanel : public QWidget {
   QListWidget* list_ = nullptr;
   QLabel* holdLine_ = nullptr;
   QLabel* verdict_ = nullptr;
+  int highlighted_ = -1;
 };
 
 }  // namespace drawlet::ui

@@ -141,7 +141,7 @@ void CoachSection::Refresh(const GameState& state, const session::RoundLog& log,
     const session::RankedHolds holds = session::RankHolds(last.dealt, tables);
     if (holds.valid) why_->Show(last.dealt, holds.holds, last.hold, session::GamePayTable());
   } else {
-    why_->Clear();
+    why_->Clear(hidden ? QStringLiteral("Training: your hold against the best shows after the draw") : QString());
   }
 }
 

@@ -67,8 +67,8 @@ WhyPanel::WhyPanel(QWidget* parent) : QWidget(parent) {
   Clear();
 }
 
-void WhyPanel::Clear() {
-  title_->setText(QStringLiteral("Your hold against the best: once the cards are dealt"));
+void WhyPanel::Clear(const QString& why) {
+  title_->setText(why.isEmpty() ? QStringLiteral("Your hold against the best: once the cards are dealt") : why);
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < 4; ++c) table_->item(r, c)->setText({});
   }

@@ -23,7 +23,7 @@ class WhyPanel : public QWidget {
   // The hand's 32 holds (best first) and the player's hold among them.
   void Show(std::span<const CardCode, kHandSize> hand, const std::array<odds::HoldValue, 32>& holds,
             std::uint8_t held, const odds::PayTable& table);
-  void Clear();
+  void Clear(const QString& why = {});  // empty, with a line saying why
 
   QTableWidget* Table() const { return table_; }
   QString Cell(int row, int column) const;  // for the tests: "" when empty
