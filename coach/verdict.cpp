@@ -6,17 +6,12 @@
 
 namespace drawlet::coach {
 
-namespace {
-
-// A chart line's words inside a sentence: "Four to a flush" -> "four to a flush".
-std::string Inside(std::string words) {
+std::string WordsInside(std::string words) {
   if (words.size() > 1 && words[0] >= 'A' && words[0] <= 'Z' && !(words[1] >= 'A' && words[1] <= 'Z')) {
     words[0] = static_cast<char>(words[0] - 'A' + 'a');
   }
   return words;
 }
-
-}  // namespace
 
 std::string CreditsText(double credits) {
   char buffer[64];
@@ -30,13 +25,13 @@ std::string Verdict(const std::optional<ChartLine>& held, const std::string& hel
                     const std::optional<ChartLine>& deciding, ExactCredits cost) {
   std::string text = "You held ";
   if (held) {
-    text += Inside(held->words) + " (line " + std::to_string(held->number) + ")";
+    text += WordsInside(held->words) + " (line " + std::to_string(held->number) + ")";
   } else {
     text += heldWords + " (no line: never the best hold)";
   }
   if (cost.units <= 0) return text + ": the best hold";
   if (deciding) {
-    text += "; line " + std::to_string(deciding->number) + ", " + Inside(deciding->words) + ", stands higher";
+    text += "; line " + std::to_string(deciding->number) + ", " + WordsInside(deciding->words) + ", stands higher";
   } else {
     text += "; a better hold stands higher";
   }

@@ -16,6 +16,10 @@ namespace drawlet::coach {
 std::string Verdict(const std::optional<ChartLine>& held, const std::string& heldWords,
                     const std::optional<ChartLine>& deciding, ExactCredits cost);
 
+// A chart line's words inside a sentence: "Four to a flush" -> "four to a flush" (a word in
+// capitals, "RF", stays).
+std::string WordsInside(std::string words);
+
 // "7.82 credits", "1 credit", "0.50 credits": two decimals unless the amount is whole.
 std::string CreditsText(double credits);
 

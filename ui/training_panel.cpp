@@ -2,6 +2,7 @@
 #include "training_panel.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <algorithm>
 
 #include "odds_holds.h"
+#include "verdict.h"
 
 namespace drawlet::ui {
 
@@ -35,6 +37,22 @@ TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
   box_->setAccessibleDescription(
       QStringLiteral("Hides the ranked holds until the draw and holds back a Draw that gives credits away"));
   row->addWidget(box_);
+  // The margin: a Draw is held back when its hold gives away more than this; 0 holds back
+  // anything that gives away at all.
+  margin_ = new QDoubleSpinBox(this);
+  margin_->setObjectName(QStringLiteral("trainingMargin"));
+  margin_->setRange(0.0, 100.0);
+  margin_->setDecimals(2);
+  margin_->setSingleStep(0.05);
+  margin_->setValue(0.0);
+  margin_->setFocusPolicy(Qt::TabFocus);
+  margin_->setAccessibleName(QStringLiteral("Margin in credits"));
+  margin_->setToolTip(QStringLiteral("A Draw is held back when its hold gives away more than this many credits"));
+  margin_->setEnabled(false);
+  connect(margin_, &QDoubleSpinBox::valueChanged, this, [this](double credits) {
+    gate_ = coach::TrainingGate(static_cast<std::int64_t>(credits * 100.0 + 0.5));
+  });
+  row->addWidget(margin_);
   hint_ = new QPushButton(QStringLiteral("Hint"), this);
   hint_->setObjectName(QStringLiteral("hint"));
   hint_->setFocusPolicy(Qt::TabFocus);
@@ -53,6 +71,7 @@ TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
     hintStep_ = 0;
     line_->clear();
     hint_->setEnabled(on && drawing_);
+    margin_->setEnabled(on);
     emit toggled(on);
   });
   connect(hint_, &QPushButton::clicked, this, &TrainingPanel::Hint);
@@ -99,7 +118,7 @@ bool TrainingPanel::AllowDraw(const GameState& state, const std::array<odds::Hol
   QString text = QStringLiteral("Held back: this hold gives away %1 credits").arg(CreditsText(answer.givenAway.Value()));
   if (chart_.Ready()) {
     if (const auto line = chart_.deciding(hand)) {
-      text += QStringLiteral(" and breaks line %1, %2").arg(line->number).arg(QString::fromStdString(line->words));
+      text += QStringLiteral(" and breaks line %1, %2").arg(line->number).arg(QString::fromStdString(coach::WordsInside(line->words)));
     }
   }
   text += QStringLiteral(". Draw again to draw anyway.");

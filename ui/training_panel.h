@@ -14,6 +14,7 @@
 #include "odds.h"
 
 class QCheckBox;
+class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +30,7 @@ class TrainingPanel : public QWidget {
   void SetOn(bool on);  // as if the player ticked the box (no signal when unchanged)
   QCheckBox* Box() const { return box_; }
   QPushButton* HintButton() const { return hint_; }
+  QDoubleSpinBox* MarginBox() const { return margin_; }  // credits a Draw may give away unheld
   QString Line() const;
   QLabel* LineLabel() const { return line_; }  // shown while training is on; placed by the window
 
@@ -50,6 +52,7 @@ class TrainingPanel : public QWidget {
  private:
   QCheckBox* box_ = nullptr;
   QPushButton* hint_ = nullptr;
+  QDoubleSpinBox* margin_ = nullptr;
   QLabel* line_ = nullptr;
   coach::TrainingGate gate_;
   coach::ChartReader chart_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "coach_section.h"
 #include "drill_panel.h"
@@ -122,6 +124,19 @@ TEST_F(CoachTest, TrainingHidesTheRanksAndHoldsBackACostlyDrawOnce) {
   form->DRAWClick();
   EXPECT_EQ(State().RoundPhase, AwaitCollect);
   form->DRAWClick();
+
+  // A margin above what the hold gives away lets it through at once.
+  Deal({"2C", "7D", "9H", "4S", "KD"});
+  Hold(0b10000);  // the king alone
+  const auto holds = odds::AnalyseHand(TableHand(State()), *odds::Preset("drawlet"));
+  const double cost = coach::Cost(holds[0], holds[static_cast<std::size_t>(coach::RowOf(holds, 0b10000))], 1).Value();
+  ASSERT_GT(cost, 0.0);
+  ASSERT_LT(cost, 99.0);
+  t.MarginBox()->setValue(std::ceil(cost * 100.0) / 100.0);
+  form->DRAWClick();
+  EXPECT_EQ(State().RoundPhase, AwaitCollect);
+  form->DRAWClick();
+  t.MarginBox()->setValue(0.0);
 
   // Closed, the window holds nothing back, training or not.
   Deal({"TS", "JS", "QS", "KS", "TH"});
