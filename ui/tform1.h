@@ -172,6 +172,6 @@ class TForm1 : public QMainWindow, public drawlet::Table, public drawlet::ui::Ta
   std::array<drawlet::CardCode, drawlet::kHandSize> shownCards_{};  // 0: the back
   bool placed_ = false;
   drawlet::session::RoundLog roundLog_;
-  std::unique_ptr<drawlet::ui::OddsWindow> odds_;  // made when it is first opened
   drawlet::ui::DrawGate* drawGate_ = nullptr;       // training mode's, while the Odds window has it on
+  std::unique_ptr<drawlet::ui::OddsWindow> odds_;  // made when it is first opened; clears drawGate_ as it goes
 };
