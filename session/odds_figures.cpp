@@ -12,8 +12,9 @@ constexpr std::array<std::int64_t, kHandSize + 1> kDraws = {1, 47, 1081, 16215, 
 }  // namespace
 
 const odds::PayTable& GamePayTable() {
-  static const odds::PayTable table = *odds::Preset("drawlet");
-  return table;
+  // Never destroyed: work off the window's thread may still read it while the program ends.
+  static const odds::PayTable* const table = new odds::PayTable(*odds::Preset("drawlet"));
+  return *table;
 }
 
 int RankedHolds::RowOf(std::uint8_t mask) const {
@@ -53,17 +54,47 @@ double ExpectedCredits::Value() const {
   return sum;
 }
 
-void SessionFigures::Add(const RoundRecord& round, const RankedHolds& holds) {
+ExpectedCredits& ExpectedCredits::operator+=(const ExpectedCredits& other) {
+  for (std::size_t k = 0; k < byDrawn.size(); ++k) byDrawn[k] += other.byDrawn[k];
+  return *this;
+}
+
+void SessionFigures::AddPlay(const RoundRecord& round, Credits win) {
   ++rounds;
-  staked += round.bet;
-  won += round.win;
-  if (round.handCode >= 0 && round.handCode < kHandCodes) ++got[static_cast<std::size_t>(round.handCode)];
-  const int row = holds.RowOf(round.hold);
+  staked += round.Bet();
+  won += win;
+  if (round.HandCode() >= 0 && round.HandCode() < kHandCodes) ++got[static_cast<std::size_t>(round.HandCode())];
+}
+
+void SessionFigures::SetPlay(const PlayTotals& totals) {
+  rounds = totals.rounds;
+  staked = totals.staked;
+  won = totals.won;
+  got = totals.got;
+}
+
+void SessionFigures::AddHolds(const RoundRecord& round, const RankedHolds& holds) {
+  const int row = holds.RowOf(round.Hold());
   if (row < 0) return;
   const odds::HoldValue& drawn = holds.holds[static_cast<std::size_t>(row)];
-  chosen.Add(drawn, round.bet);
-  best.Add(holds.Best(), round.bet);
+  chosen.Add(drawn, round.Bet());
+  best.Add(holds.Best(), round.Bet());
   if (!odds::SameValue(drawn, holds.Best())) ++notBest;
+}
+
+void SessionFigures::AddHolds(const SessionFigures& other) {
+  chosen += other.chosen;
+  best += other.best;
+  notBest += other.notBest;
+}
+
+SessionFigures HoldFigures(std::span<const RoundRecord> rounds, const odds::Tables& tables) {
+  SessionFigures figures;
+  for (const RoundRecord& round : rounds) {
+    const std::array<CardCode, kHandSize> dealt = round.Dealt();
+    figures.AddHolds(round, RankHolds(dealt, &tables));
+  }
+  return figures;
 }
 
 double HandCodeProbability(const odds::TableReturn& table, int handCode) {

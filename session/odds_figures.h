@@ -38,6 +38,7 @@ RankedHolds RankHolds(std::span<const CardCode, kHandSize> hand, const odds::Tab
 struct ExpectedCredits {
   std::array<std::int64_t, kHandSize + 1> byDrawn{};
   void Add(const odds::HoldValue& hold, int bet);
+  ExpectedCredits& operator+=(const ExpectedCredits& other);
   double Value() const;
   bool operator==(const ExpectedCredits&) const = default;
 };
@@ -52,12 +53,26 @@ struct SessionFigures {
   ExpectedCredits best;                // expected payout of the best hold of each hand
   int notBest = 0;                     // rounds whose hold was worth less than the best
 
-  void Add(const RoundRecord& round, const RankedHolds& holds);
+  void Add(const RoundRecord& round, Credits win, const RankedHolds& holds) {
+    AddPlay(round, win);
+    AddHolds(round, holds);
+  }
+  // What needs no engine: the round, its stake, its win and its final hand.
+  void AddPlay(const RoundRecord& round, Credits win);
+  void SetPlay(const PlayTotals& totals);
+  // What the engine says of the round's hold.
+  void AddHolds(const RoundRecord& round, const RankedHolds& holds);
+  void AddHolds(const SessionFigures& other);  // the engine's figures of other rounds
+
   double GivenAway() const { return best.Value() - chosen.Value(); }
   // Per cent of the credits staked; 0 with nothing staked.
   double Percent(double credits) const { return staked > 0 ? 100.0 * credits / static_cast<double>(staked) : 0.0; }
   bool operator==(const SessionFigures&) const = default;
 };
+
+// The engine's figures of a stretch of rounds, their hands ranked with `tables`: the work
+// of a long session's backlog, done off the window's thread.
+SessionFigures HoldFigures(std::span<const RoundRecord> rounds, const odds::Tables& tables);
 
 // The probability under best play of ending with HandCode `handCode` (0 = no hand, 9 = any pair).
 double HandCodeProbability(const odds::TableReturn& table, int handCode);

@@ -1,6 +1,7 @@
 // The rounds of this run as the Odds window reads them: for each draw, the hand as dealt,
-// the cards held, the final hand and the stake. Plain records, kept by the table window from
-// the start; nothing is worked out here and nothing is stored.
+// the cards held, the final hand and the stake, packed into eight bytes; and running totals
+// of what was staked and won. Kept by the table window from the start; nothing else is
+// worked out here and nothing is stored.
 #pragma once
 
 #include <array>
@@ -11,12 +12,65 @@
 
 namespace drawlet::session {
 
-struct RoundRecord {
-  std::array<CardCode, kHandSize> dealt{};  // positions 0..4 as dealt
-  std::uint8_t hold = 0;                    // bit i: position i was held at the draw
-  int handCode = 0;                         // the final hand, 0..9
-  int bet = 0;                              // the stake on the round
-  Credits win = 0;                          // what the final hand pays at that stake
+// One draw: five cards of 6 bits, the hold mask, the final hand (0..9) and the stake (1..10).
+class RoundRecord {
+ public:
+  RoundRecord() = default;
+  RoundRecord(const std::array<CardCode, kHandSize>& dealt, std::uint8_t hold, int handCode, int bet);
+
+  std::array<CardCode, kHandSize> Dealt() const;  // positions 0..4 as dealt
+  std::uint8_t Hold() const { return static_cast<std::uint8_t>(bits_ >> kHoldShift & 0x1F); }  // bit i: position i held
+  int HandCode() const { return static_cast<int>(bits_ >> kCodeShift & 0xF); }  // the final hand, 0..9
+  int Bet() const { return static_cast<int>(bits_ >> kBetShift & 0xF); }        // the stake on the round
+  bool operator==(const RoundRecord&) const = default;
+
+ private:
+  static constexpr int kCardBits = 6, kHoldShift = kHandSize * kCardBits, kCodeShift = kHoldShift + 5,
+                       kBetShift = kCodeShift + 4;
+  std::uint64_t bits_ = 0;
+};
+static_assert(sizeof(RoundRecord) == 8);
+
+inline RoundRecord::RoundRecord(const std::array<CardCode, kHandSize>& dealt, std::uint8_t hold, int handCode,
+                                int bet) {
+  for (int i = 0; i < kHandSize; ++i) {
+    bits_ |= static_cast<std::uint64_t>(dealt[static_cast<std::size_t>(i)] & 0x3F) << (i * kCardBits);
+  }
+  bits_ |= static_cast<std::uint64_t>(hold & 0x1F) << kHoldShift;
+  bits_ |= static_cast<std::uint64_t>(handCode & 0xF) << kCodeShift;
+  bits_ |= static_cast<std::uint64_t>(bet & 0xF) << kBetShift;
+}
+
+inline std::array<CardCode, kHandSize> RoundRecord::Dealt() const {
+  std::array<CardCode, kHandSize> cards{};
+  for (int i = 0; i < kHandSize; ++i) cards[static_cast<std::size_t>(i)] = static_cast<CardCode>(bits_ >> (i * kCardBits) & 0x3F);
+  return cards;
+}
+
+// What the rounds add up to without the engine: counted as they come, so that the figures of
+// any stretch of the log are one subtraction away.
+struct PlayTotals {
+  int rounds = 0;
+  Credits staked = 0;
+  Credits won = 0;
+  std::array<int, kHandCodes> got{};  // final hands by HandCode (0 = no hand)
+
+  void Add(const RoundRecord& round, Credits win) {
+    ++rounds;
+    staked += round.Bet();
+    won += win;
+    ++got[static_cast<std::size_t>(round.HandCode())];
+  }
+  // What was added since `earlier`, a copy of these totals taken before.
+  PlayTotals Since(const PlayTotals& earlier) const {
+    PlayTotals d;
+    d.rounds = rounds - earlier.rounds;
+    d.staked = staked - earlier.staked;
+    d.won = won - earlier.won;
+    for (std::size_t c = 0; c < got.size(); ++c) d.got[c] = got[c] - earlier.got[c];
+    return d;
+  }
+  bool operator==(const PlayTotals&) const = default;
 };
 
 class RoundLog {
@@ -24,32 +78,47 @@ class RoundLog {
   // Around the Draw button: a draw is the press made while the round waits for it.
   struct Pending {
     bool drawing = false;
-    RoundRecord record;
+    std::array<CardCode, kHandSize> dealt{};
+    std::uint8_t hold = 0;
+    int bet = 0;
   };
   static Pending BeforeDraw(const GameState& state) {
     Pending p;
     p.drawing = state.RoundPhase == AwaitDraw;
     if (!p.drawing) return p;
     for (int i = 0; i < kHandSize; ++i) {
-      p.record.dealt[static_cast<std::size_t>(i)] = state.UsedCards[static_cast<std::size_t>(i)];
-      if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) p.record.hold |= static_cast<std::uint8_t>(1u << i);
+      p.dealt[static_cast<std::size_t>(i)] = state.UsedCards[static_cast<std::size_t>(i)];
+      if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) p.hold |= static_cast<std::uint8_t>(1u << i);
     }
-    p.record.bet = state.PlayerBet;
+    p.bet = state.PlayerBet;
     return p;
   }
-  void AfterDraw(Pending pending, const GameState& state) {
+  void AfterDraw(const Pending& pending, const GameState& state) {
     if (!pending.drawing || state.RoundPhase != AwaitCollect) return;
-    pending.record.handCode = state.HandCode;
-    pending.record.win = state.HandCode >= 1 && state.HandCode <= kPayRows
-                             ? state.WinAmount[static_cast<std::size_t>(state.HandCode - 1)]
-                             : 0;
-    rounds_.push_back(pending.record);
+    payRates_ = state.PayRate;
+    Add(RoundRecord(pending.dealt, pending.hold, state.HandCode, pending.bet));
   }
+  // A round as a draw records it, at the pay rates last seen.
+  void Add(const RoundRecord& round) {
+    rounds_.push_back(round);
+    totals_.Add(round, WinOf(round));
+  }
+  void SetPayRates(const std::array<int, kPayRows>& rates) { payRates_ = rates; }
 
   const std::vector<RoundRecord>& Rounds() const { return rounds_; }
+  const PlayTotals& Totals() const { return totals_; }  // of every round logged
+  const std::array<int, kPayRows>& PayRates() const { return payRates_; }
+  // What the round's final hand paid at its stake.
+  Credits WinOf(const RoundRecord& round) const { return WinOf(round, payRates_); }
+  static Credits WinOf(const RoundRecord& round, const std::array<int, kPayRows>& rates) {
+    const int code = round.HandCode();
+    return code >= 1 && code <= kPayRows ? Credits{rates[static_cast<std::size_t>(code - 1)]} * round.Bet() : 0;
+  }
 
  private:
   std::vector<RoundRecord> rounds_;
+  PlayTotals totals_;
+  std::array<int, kPayRows> payRates_{};
 };
 
 }  // namespace drawlet::session

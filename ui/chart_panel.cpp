@@ -51,16 +51,17 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
   verdict_->setWordWrap(true);
   layout->addWidget(verdict_);
   connect(lengths_, &QButtonGroup::idClicked, this, [this](int id) { SetLength(static_cast<ChartLength>(id)); });
-  Request(length_);
   Redraw();
 }
 
+void ChartPanel::SetTables(const odds::Tables* tables) {
+  tables_ = tables;
+  Request(length_);
+}
+
 ChartPanel::~ChartPanel() {
-  {
-    const std::lock_guard lock(background_->mutex);
-    background_->alive = false;  // a chart still being made is dropped
-  }
-  for (std::thread& worker : workers_) worker.join();
+  const std::lock_guard lock(background_->mutex);
+  background_->alive = false;  // a chart still being made is dropped
 }
 
 void ChartPanel::SetLength(ChartLength length) {
@@ -74,14 +75,14 @@ void ChartPanel::SetLength(ChartLength length) {
 
 void ChartPanel::Request(ChartLength length) {
   const auto i = static_cast<std::size_t>(length);
-  if (made_[i] || asked_[i] || !maker_) return;
+  if (made_[i] || asked_[i] || !maker_ || !tables_) return;
   asked_[i] = true;
-  workers_.emplace_back([maker = maker_, background = background_, length, self = this] {
-    auto book = std::make_shared<const ChartBook>(maker(length));
+  std::thread([maker = maker_, background = background_, length, tables = tables_, self = this] {
+    auto book = std::make_shared<const ChartBook>(maker(length, *tables));
     const std::lock_guard lock(background->mutex);
     if (!background->alive) return;
     QMetaObject::invokeMethod(self, [self, length, book] { self->Arrived(length, book); }, Qt::QueuedConnection);
-  });
+  }).detach();
 }
 
 void ChartPanel::Arrived(ChartLength length, std::shared_ptr<const ChartBook> book) {

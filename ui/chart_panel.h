@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "chart_lines.h"
@@ -32,15 +31,18 @@ struct ChartBook {
   std::vector<coach::ChartLine> lines;  // top line first
   coach::ChartReader reader;
 };
-// Makes the chart of a length; runs off the window's thread, so it must not touch widgets.
-using ChartMaker = std::function<ChartBook(ChartLength)>;
+// Makes the chart of a length from the engine's tables; runs off the window's thread and is
+// never waited for, so it must touch no widget and nothing that goes before the program ends.
+using ChartMaker = std::function<ChartBook(ChartLength, const odds::Tables& tables)>;
 
 class ChartPanel : public QWidget {
   Q_OBJECT
  public:
   explicit ChartPanel(ChartMaker maker, QWidget* parent = nullptr);
-  ~ChartPanel() override;
+  ~ChartPanel() override;  // drops a chart still being made; never waits for it
 
+  // The engine's tables, kept for the rest of the run: the charts are asked for from then on.
+  void SetTables(const odds::Tables* tables);
   void SetLength(ChartLength length);  // as the player's click does
   ChartLength Length() const { return length_; }
   bool Ready() const { return book_ != nullptr; }  // the chart of the length shown is there
@@ -81,7 +83,7 @@ class ChartPanel : public QWidget {
   std::array<bool, 3> asked_{};
   std::shared_ptr<const ChartBook> book_;
   std::shared_ptr<Background> background_;
-  std::vector<std::thread> workers_;  // joined with the panel: no chart is left being made past it
+  const odds::Tables* tables_ = nullptr;
   Round round_;
   QButtonGroup* lengths_ = nullptr;
   QListWidget* list_ = nullptr;

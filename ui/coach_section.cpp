@@ -95,9 +95,10 @@ void CoachSection::TakeRounds(const session::RoundLog& log, const odds::Tables* 
   const coach::ChartReader& reader = chart_->Book()->reader;
   for (; evaluated_ < rounds.size(); ++evaluated_) {
     const session::RoundRecord& r = rounds[evaluated_];
-    const session::RankedHolds holds = session::RankHolds(r.dealt, tables);
+    const auto dealt = r.Dealt();
+    const session::RankedHolds holds = session::RankHolds(dealt, tables);
     if (!holds.valid) continue;
-    if (auto m = coach::MistakeOf(r.dealt, r.hold, r.bet, holds.holds, reader)) mistakes_.Add(std::move(*m));
+    if (auto m = coach::MistakeOf(dealt, r.Hold(), r.Bet(), holds.holds, reader)) mistakes_.Add(std::move(*m));
   }
   mistakesView_->Show(mistakes_);
 }
@@ -106,6 +107,7 @@ void CoachSection::Refresh(const GameState& state, const session::RoundLog& log,
                            const odds::Tables* tables) {
   if (tables && !tablesGiven_) {
     drill_->SetTables(tables);
+    chart_->SetTables(tables);  // the charts are made from them
     tablesGiven_ = true;
   }
   const bool drawing = state.RoundPhase == AwaitDraw;
@@ -124,12 +126,12 @@ void CoachSection::Refresh(const GameState& state, const session::RoundLog& log,
   } else if (!rounds.empty() && state.UsedCards[0] != 0) {
     const session::RoundRecord& last = rounds.back();
     round.dealt = true;
-    round.hand = last.dealt;
-    round.hold = last.hold;
+    round.hand = last.Dealt();
+    round.hold = last.Hold();
     if (tables) {
-      const session::RankedHolds holds = session::RankHolds(last.dealt, tables);
-      const int row = holds.RowOf(last.hold);
-      if (row >= 0) round.cost = coach::Cost(holds.Best(), holds.holds[static_cast<std::size_t>(row)], last.bet);
+      const session::RankedHolds holds = session::RankHolds(round.hand, tables);
+      const int row = holds.RowOf(last.Hold());
+      if (row >= 0) round.cost = coach::Cost(holds.Best(), holds.holds[static_cast<std::size_t>(row)], last.Bet());
     }
   }
   chart_->ShowRound(round);
@@ -138,8 +140,9 @@ void CoachSection::Refresh(const GameState& state, const session::RoundLog& log,
     why_->Show(current->hand, current->holds, mask, session::GamePayTable());
   } else if (!drawing && !rounds.empty() && tables) {
     const session::RoundRecord& last = rounds.back();
-    const session::RankedHolds holds = session::RankHolds(last.dealt, tables);
-    if (holds.valid) why_->Show(last.dealt, holds.holds, last.hold, session::GamePayTable());
+    const auto dealt = last.Dealt();
+    const session::RankedHolds holds = session::RankHolds(dealt, tables);
+    if (holds.valid) why_->Show(dealt, holds.holds, last.Hold(), session::GamePayTable());
   } else {
     why_->Clear(hidden ? QStringLiteral("Training: your hold against the best shows after the draw") : QString());
   }

@@ -13,10 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#endif
-
 #include "coach_chart.h"
 #include "coach_section.h"
 #include "odds_chart.h"
@@ -73,8 +69,8 @@ QPoint PlaceBeside(const QRect& table, const QSize& own, const QRect& area) {
   return {x, y};
 }
 
-OddsWindow::OddsWindow(TableLink& table)
-    : QWidget(nullptr, Qt::Window), table_(table), background_(std::make_shared<Background>()) {
+OddsWindow::OddsWindow(TableLink& table, session::EngineWork work)
+    : QWidget(nullptr, Qt::Window), table_(table), background_(*this) {
   setObjectName(QStringLiteral("OddsWindow"));
   setWindowTitle(QStringLiteral("Odds"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing the table ends the program, this window does not
@@ -170,19 +166,18 @@ OddsWindow::OddsWindow(TableLink& table)
   progressTimer_->setInterval(100);
   connect(progressTimer_, &QTimer::timeout, this, &OddsWindow::ShowTable);
 
-  StartBackground();
+  // The table's keys act here too, each through the table's own handler.
+  table_.AddTableKeys(*this);
+
+  progressTimer_->start();
+  background_.StartEngine(
+      work, [this](std::shared_ptr<const odds::Tables> tables) { OnTablesReady(std::move(tables)); },
+      [this](const odds::TableReturn& result) { OnTableReturn(result); });
   Refresh();
 }
 
-OddsWindow::~OddsWindow() {
-  table_.SetDrawGate(nullptr);
-  {
-    std::lock_guard lock(background_->mutex);
-    background_->alive = false;
-  }
-  // The engine's work cannot be cut short; it is not left running past the window.
-  if (worker_.joinable()) worker_.join();
-}
+// The work off the window's thread is not waited for: it runs on, and what it sends is dropped.
+OddsWindow::~OddsWindow() { table_.SetDrawGate(nullptr); }
 
 QLabel* OddsWindow::AddLine(const char* name) {
   auto* label = new QLabel(this);
@@ -205,34 +200,8 @@ QString OddsWindow::Text(const char* labelName) const {
   return label ? label->text() : QString();
 }
 
-void OddsWindow::StartBackground() {
-  progressTimer_->start();
-  std::shared_ptr<Background> shared = background_;
-  // Back on the window's thread, unless the window has gone meanwhile.
-  auto post = [this, shared](auto call) {
-    std::lock_guard lock(shared->mutex);
-    if (shared->alive) QMetaObject::invokeMethod(this, [this, call] { call(this); }, Qt::QueuedConnection);
-  };
-  worker_ = std::thread([post, shared] {
-#if defined(__linux__)
-    // Below the table in the queue for the processor; the engine's own threads inherit it.
-    setpriority(PRIO_PROCESS, 0, 5);
-#endif
-    odds::SharedTables();
-    post([](OddsWindow* w) { w->OnTablesReady(); });
-    // Worked out once a run: the pay table never changes.
-    static std::mutex once;
-    static std::optional<odds::TableReturn> known;
-    std::unique_lock lock(once);
-    if (!known) known = odds::AnalyseTable(session::GamePayTable(), 0, [shared](double done) { shared->progress.store(done); });
-    const odds::TableReturn result = *known;
-    lock.unlock();
-    post([result](OddsWindow* w) { w->OnTableReturn(result); });
-  });
-}
-
-void OddsWindow::OnTablesReady() {
-  tablesReady_ = true;
+void OddsWindow::OnTablesReady(std::shared_ptr<const odds::Tables> tables) {
+  tables_ = std::move(tables);
   Refresh();
   emit tablesReady();
 }
@@ -244,7 +213,7 @@ void OddsWindow::OnTableReturn(const odds::TableReturn& result) {
   emit tableReturnReady();
 }
 
-const odds::Tables* OddsWindow::EngineTables() const { return tablesReady_ ? &odds::SharedTables() : nullptr; }
+const odds::Tables* OddsWindow::EngineTables() const { return tables_.get(); }
 
 const session::RankedHolds& OddsWindow::Analysed(std::span<const CardCode, kHandSize> hand) {
   if (!analysed_.valid || !std::equal(hand.begin(), hand.end(), analysed_.hand.begin())) {
@@ -306,7 +275,7 @@ void OddsWindow::ShowHand() {
   if (state.RoundPhase == AwaitDraw) {
     shown = &Analysed(HandOf(state));
   } else if (!rounds.empty()) {
-    shown = &Analysed(rounds.back().dealt);
+    shown = &Analysed(rounds.back().Dealt());
   }
   if (shown == nullptr || !shown->valid) {
     model_->Clear();
@@ -342,7 +311,13 @@ void OddsWindow::ShowHand() {
                         CreditsText(givenAway)));
   } else {
     // Drawn: the verdict on the hold of the last draw, beside its holds.
-    const session::RoundRecord& last = rounds.back();
+    const session::RoundRecord& lastRound = rounds.back();
+    const std::array<CardCode, kHandSize> dealt = lastRound.Dealt();
+    struct {
+      std::span<const CardCode, kHandSize> dealt;
+      std::uint8_t hold;
+      int bet;
+    } last{dealt, lastRound.Hold(), lastRound.Bet()};
     const session::RankedHolds& holds = *shown;
     model_->Show(holds, last.bet, last.hold);
     const int row = model_->ChosenRow();
@@ -359,8 +334,8 @@ void OddsWindow::ShowHand() {
 
 void OddsWindow::ShowTable() {
   if (!tableReturn_) {
-    const int done = static_cast<int>(background_->progress.load() * 100.0);
-    tableLine_->setText(tablesReady_ ? QStringLiteral("Working out the table's return under best play: %1%").arg(done)
+    const int done = static_cast<int>(background_.Progress() * 100.0);
+    tableLine_->setText(TablesReady() ? QStringLiteral("Working out the table's return under best play: %1%").arg(done)
                                      : QStringLiteral("Building the odds tables..."));
     return;
   }
@@ -375,36 +350,69 @@ void OddsWindow::ShowTable() {
   tableLine_->setText(text);
 }
 
-bool OddsWindow::SessionComplete() const { return tablesReady_ && evaluated_ == table_.Rounds().Rounds().size(); }
+bool OddsWindow::SessionComplete() const {
+  return TablesReady() && !backlogRunning_ && ranked_ == table_.Rounds().Rounds().size();
+}
 
 void OddsWindow::ResetSession() {
-  sessionStart_ = evaluated_ = table_.Rounds().Rounds().size();
-  session_ = {};
-  coach_->ResetSession(table_.Rounds());
+  const session::RoundLog& log = table_.Rounds();
+  sessionStart_ = ranked_ = log.Rounds().size();
+  startTotals_ = log.Totals();
+  holds_ = {};
+  ++generation_;
+  coach_->ResetSession(log);
   Refresh();
 }
 
-void OddsWindow::ShowSession() {
-  const auto& rounds = table_.Rounds().Rounds();
-  session::SessionFigures plain;  // what needs no engine, while the engine's tables are being built
-  if (tablesReady_) {
-    for (; evaluated_ < rounds.size(); ++evaluated_) {
-      const session::RoundRecord& round = rounds[evaluated_];
-      const bool shown = analysed_.valid && analysed_.hand == round.dealt;
-      session_.Add(round, shown ? analysed_ : session::RankHolds(round.dealt, EngineTables()));
+void OddsWindow::CountSession() {
+  const session::RoundLog& log = table_.Rounds();
+  const auto& rounds = log.Rounds();
+  if (TablesReady() && !backlogRunning_ && ranked_ < rounds.size()) {
+    if (rounds.size() - ranked_ > kRankAtOnce) {
+      // A long backlog: ranked off this thread, from a copy, while the rounds go on.
+      backlogRunning_ = true;
+      const std::size_t end = rounds.size();
+      std::vector<session::RoundRecord> backlog(rounds.begin() + static_cast<std::ptrdiff_t>(ranked_), rounds.end());
+      const int generation = generation_;
+      background_.StartBacklog(std::move(backlog), tables_,
+                               [this, generation, end](const session::SessionFigures& figures) {
+                                 OnBacklog(generation, end, figures);
+                               });
+    } else {
+      for (; ranked_ < rounds.size(); ++ranked_) {
+        const session::RoundRecord& round = rounds[ranked_];
+        const std::array<CardCode, kHandSize> dealt = round.Dealt();
+        const bool shown = analysed_.valid && analysed_.hand == dealt;
+        holds_.AddHolds(round, shown ? analysed_ : session::RankHolds(dealt, EngineTables()));
+      }
     }
-  } else {
-    for (std::size_t i = sessionStart_; i < rounds.size(); ++i) plain.Add(rounds[i], session::RankedHolds{});
   }
-  const session::SessionFigures& s = tablesReady_ ? session_ : plain;
+  session_ = holds_;
+  session_.SetPlay(log.Totals().Since(startTotals_));
+}
+
+void OddsWindow::OnBacklog(int generation, std::size_t end, const session::SessionFigures& figures) {
+  backlogRunning_ = false;
+  if (generation == generation_) {
+    holds_.AddHolds(figures);
+    ranked_ = end;
+  }
+  Refresh();
+  emit backlogDone();
+}
+
+void OddsWindow::ShowSession() {
+  CountSession();
+  const bool ready = SessionComplete();
+  const session::SessionFigures& s = session_;
   const QString wait = QStringLiteral("...");
   rounds_->setText(QString::number(s.rounds));
   staked_->setText(QString::number(s.staked));
   won_->setText(QString::number(s.won));
   actual_->setText(s.staked ? Percent(s.Percent(static_cast<double>(s.won))) : QStringLiteral("-"));
-  chosenReturn_->setText(!tablesReady_ ? wait : s.staked ? Percent(s.Percent(s.chosen.Value())) : QStringLiteral("-"));
-  bestReturn_->setText(!tablesReady_ ? wait : s.staked ? Percent(s.Percent(s.best.Value())) : QStringLiteral("-"));
-  givenAway_->setText(!tablesReady_ ? wait
+  chosenReturn_->setText(!ready ? wait : s.staked ? Percent(s.Percent(s.chosen.Value())) : QStringLiteral("-"));
+  bestReturn_->setText(!ready ? wait : s.staked ? Percent(s.Percent(s.best.Value())) : QStringLiteral("-"));
+  givenAway_->setText(!ready ? wait
                                     : QStringLiteral("%1 credits in %2 of %3 rounds")
                                           .arg(CreditsText(s.GivenAway()))
                                           .arg(s.notBest)

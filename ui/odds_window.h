@@ -5,14 +5,13 @@
 #pragma once
 
 #include <QWidget>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
+#include "engine_work.h"
 #include "odds.h"
 #include "mistakes.h"
+#include "odds_background.h"
 #include "odds_figures.h"
 #include "table_link.h"
 
@@ -36,8 +35,13 @@ class OddsWindow : public QWidget, private DrawGate {
   Q_OBJECT
 
  public:
-  explicit OddsWindow(TableLink& table);
-  ~OddsWindow() override;
+  // `work`: the engine's work, run off the window's thread (a test may give its own).
+  explicit OddsWindow(TableLink& table, session::EngineWork work = session::RunEngineWork);
+  ~OddsWindow() override;  // never waits for the work off its thread
+
+  // Rounds the window ranks on its own thread at once; a longer backlog goes to a thread of
+  // its own, so that no press waits for it.
+  static constexpr std::size_t kRankAtOnce = 1000;
 
   // Reads the game again; the table window calls this after every action.
   void Refresh();
@@ -51,17 +55,19 @@ class OddsWindow : public QWidget, private DrawGate {
   const session::SessionFigures& Session() const { return session_; }
   bool SessionComplete() const;  // every round of the session has its expected figures
   const std::optional<odds::TableReturn>& TableFigures() const { return tableReturn_; }
-  bool TablesReady() const { return tablesReady_; }
+  bool TablesReady() const { return tables_ != nullptr; }
   QString Text(const char* labelName) const;  // the text of one of the window's labels
   CoachSection* Coach() const { return coach_; }
 
-  // The background's two results, on the window's thread.
-  void OnTablesReady();
+  // The background's results, on the window's thread.
+  void OnTablesReady(std::shared_ptr<const odds::Tables> tables);
   void OnTableReturn(const odds::TableReturn& result);
+  void OnBacklog(int generation, std::size_t end, const session::SessionFigures& figures);
 
  signals:
   void tablesReady();
   void tableReturnReady();
+  void backlogDone();
 
  public slots:
   void ResetSession();
@@ -71,15 +77,9 @@ class OddsWindow : public QWidget, private DrawGate {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  struct Background {
-    std::mutex mutex;
-    bool alive = true;  // false once the window is going: results are dropped
-    std::atomic<double> progress{0.0};
-  };
-
   QLabel* AddLine(const char* name);
   QLabel* AddLines(const char* name);
-  void StartBackground();
+  void CountSession();
   const odds::Tables* EngineTables() const;
   const session::RankedHolds& Analysed(std::span<const CardCode, kHandSize> hand);
   void ShowHand();
@@ -101,13 +101,16 @@ class OddsWindow : public QWidget, private DrawGate {
   QTimer* progressTimer_ = nullptr;
 
   session::RankedHolds analysed_;  // the last hand worked out
-  session::SessionFigures session_;
-  std::size_t sessionStart_ = 0;  // the first round of the session in the table's log
-  std::size_t evaluated_ = 0;     // the rounds of the log taken into session_
-  bool tablesReady_ = false;
+  session::SessionFigures session_;   // as last shown
+  std::size_t sessionStart_ = 0;      // the first round of the session in the table's log
+  session::PlayTotals startTotals_;   // the log's totals before that round
+  session::SessionFigures holds_;     // the engine's figures of the session's rounds up to ranked_
+  std::size_t ranked_ = 0;            // the rounds of the log taken into holds_
+  bool backlogRunning_ = false;
+  int generation_ = 0;                // a reset makes a backlog still running stale
+  std::shared_ptr<const odds::Tables> tables_;
   std::optional<odds::TableReturn> tableReturn_;
-  std::shared_ptr<Background> background_;
-  std::thread worker_;
+  OddsBackground background_;  // last: it goes first, and drops what is still to come
 };
 
 }  // namespace drawlet::ui

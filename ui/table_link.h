@@ -35,8 +35,9 @@ class TableLink {
   virtual void HoldCards(std::uint8_t mask) = 0;
   // The table's keys and menu shortcuts, also while `window` has the focus.
   virtual void AddTableKeys(QWidget& window) = 0;
-  // The gate on the Draw that replaces cards, or nullptr for none (the table's own way).
-  virtual void SetDrawGate(DrawGate* gate) = 0;
+  // The gate on the Draw that replaces cards, or nullptr for none (the table's own way). A
+  // table without a Draw of its own (a benchmark's, say) has nothing to gate.
+  virtual void SetDrawGate(DrawGate* gate) { (void)gate; }
 
  protected:
   ~TableLink() = default;

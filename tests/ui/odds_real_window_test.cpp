@@ -100,6 +100,12 @@ class Desktop {
                                           QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
   }
   bool Key(const QString& keys) { return Ok(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
+  // Whether the program ended by itself within `ms`, and its exit status.
+  bool Ended(int ms, int* status) {
+    if (!program_.waitForFinished(ms)) return false;
+    *status = program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+    return true;
+  }
   QImage Screen() {
     const QString file = home_.path() + QStringLiteral("/screen.png");
     QFile::remove(file);
@@ -257,6 +263,24 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   const QImage drill = settled();
   EXPECT_EQ(drill.copy(tableClient), before.copy(tableClient)) << "the drill's keys reached the table";
   ASSERT_TRUE(drill.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-5-drill.png"), "PNG"));
+}
+
+// Exit does not wait for the Odds window's engine work, which has only begun when Ctrl+Q
+// follows Ctrl+O; in the sanitizer tree the exit status also carries the leak check's verdict.
+TEST(OddsRealWindow, CtrlQRightAfterCtrlOEndsTheProgramAtOnceWithStatusZero) {
+  Desktop desk;
+  QString why;
+  ASSERT_TRUE(desk.Start(&why)) << why.toStdString();
+  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
+  ASSERT_FALSE(table.isEmpty()) << "no table window";
+  const QRect frame = desk.Geometry(table);
+  ASSERT_TRUE(desk.Click(QPoint(frame.left(), frame.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
+  ASSERT_FALSE(desk.Window(QStringLiteral("^Odds$")).isEmpty());
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+q")));
+  int status = -1;
+  ASSERT_TRUE(desk.Ended(5000, &status)) << "still running 5 s after Ctrl+Q";
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

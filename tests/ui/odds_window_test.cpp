@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <future>
 #include <memory>
 
 #include "hand.h"
@@ -194,16 +195,20 @@ TEST_F(OddsWindowTest, TheSessionEqualsAReplayOfItsRoundsAndOnlyResetStartsItAga
     ++replay.got[State().HandCode];
     form->DRAWClick();  // collect
   };
-  // Rounds before the window first opens belong to the session too.
-  for (int round = 0; round < 150; ++round) play(round);
+  // Rounds before the window first opens belong to the session too: more than it ranks at
+  // once, so that they are ranked off its thread while the rounds after it go on.
+  constexpr int kBefore = static_cast<int>(OddsWindow::kRankAtOnce) + 150, kRounds = kBefore + 150;
+  for (int round = 0; round < kBefore; ++round) play(round);
   OddsWindow& w = OpenOdds();
-  for (int round = 150; round < 300; ++round) play(round);
+  QSignalSpy backlog(&w, &OddsWindow::backlogDone);
+  for (int round = kBefore; round < kRounds; ++round) play(round);
   QTRY_VERIFY_WITH_TIMEOUT(w.SessionComplete(), kBound);
+  EXPECT_GE(backlog.count(), 1);
   form->NewGame1Click();  // a new game goes on with the same session
   w.Refresh();
 
   const session::SessionFigures& s = w.Session();
-  EXPECT_EQ(s.rounds, 300);
+  EXPECT_EQ(s.rounds, kRounds);
   EXPECT_EQ(s.staked, replay.staked);
   EXPECT_EQ(s.won, replay.won);
   EXPECT_EQ(s.got, replay.got);
@@ -212,13 +217,14 @@ TEST_F(OddsWindowTest, TheSessionEqualsAReplayOfItsRoundsAndOnlyResetStartsItAga
   EXPECT_NEAR(s.best.Value(), replay.best, 1e-6);
   EXPECT_NEAR(s.GivenAway(), replay.best - replay.chosen, 1e-6);
   EXPECT_GT(replay.notBest, 0);
-  EXPECT_EQ(w.Text("rounds"), QStringLiteral("300"));
+  EXPECT_EQ(w.Text("rounds"), QString::number(kRounds));
   EXPECT_EQ(w.Text("staked"), QString::number(replay.staked));
   EXPECT_EQ(w.Text("won"), QString::number(replay.won));
   EXPECT_EQ(w.Text("chosenReturn"), QString::number(100.0 * replay.chosen / replay.staked, 'f', 2) + QLatin1Char('%'));
-  EXPECT_EQ(w.Text("givenAway"), QStringLiteral("%1 credits in %2 of 300 rounds")
+  EXPECT_EQ(w.Text("givenAway"), QStringLiteral("%1 credits in %2 of %3 rounds")
                                      .arg(ui::CreditsText(replay.best - replay.chosen))
-                                     .arg(replay.notBest));
+                                     .arg(replay.notBest)
+                                     .arg(kRounds));
 
   // The chart's expected counts come with the table's return: rounds times the best-play odds.
   QTRY_VERIFY_WITH_TIMEOUT(w.TableFigures().has_value(), kBound);
@@ -228,8 +234,47 @@ TEST_F(OddsWindowTest, TheSessionEqualsAReplayOfItsRoundsAndOnlyResetStartsItAga
   w.ResetSession();
   EXPECT_EQ(w.Session().rounds, 0);
   EXPECT_EQ(w.Text("rounds"), QStringLiteral("0"));
-  play(300);
+  play(kRounds);
   EXPECT_EQ(w.Session().rounds, 1);
+}
+
+TEST(RoundLog, ARoundIsEightBytesAndReadsBackAsRecorded) {
+  EXPECT_EQ(sizeof(session::RoundRecord), 8u);
+  const session::RoundRecord r({52, 1, 13, 40, 27}, 0b10110, 9, 10);
+  EXPECT_EQ(r.Dealt(), (std::array<CardCode, kHandSize>{52, 1, 13, 40, 27}));
+  EXPECT_EQ(r.Hold(), 0b10110);
+  EXPECT_EQ(r.HandCode(), 9);
+  EXPECT_EQ(r.Bet(), 10);
+}
+
+// The engine's work, held at its start until the test lets it go.
+struct HeldWork {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> finished;
+  session::EngineWork Work() {
+    return [released = released, finished = &finished](const session::EngineReport& report) {
+      released.wait();
+      session::RunEngineWork(report);  // reports to a window that has gone
+      finished->set_value();
+    };
+  }
+};
+
+TEST_F(OddsWindowTest, ClosingTheWindowNeverWaitsForItsWork) {
+  Open();
+  HeldWork held;
+  auto w = std::make_unique<OddsWindow>(*form, held.Work());
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  Deal({"TS", "JS", "QS", "KS", "TH"});
+  EXPECT_FALSE(w->TablesReady());
+  w->close();
+  w.reset();  // returns while the work is still held
+  held.release.set_value();
+  held.finished.get_future().wait();
+  QCoreApplication::processEvents();  // what it sent is dropped with the window
+  EXPECT_EQ(State().RoundPhase, AwaitDraw);
 }
 
 // One game's cards, deal and draw, over rounds that hold by a fixed rule.
