@@ -78,7 +78,7 @@ TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
 }
 
 TrainingPanel::~TrainingPanel() {
-  if (!line_->parent()) delete line_;
+  if (line_ && !line_->parent()) delete line_;
 }
 
 bool TrainingPanel::On() const { return box_->isChecked(); }

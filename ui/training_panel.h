@@ -3,6 +3,8 @@
 // first; a hold that gives away more than the margin is held back once.
 #pragma once
 
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -15,7 +17,6 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
-class QLabel;
 class QPushButton;
 
 namespace drawlet::ui {
@@ -32,7 +33,7 @@ class TrainingPanel : public QWidget {
   QPushButton* HintButton() const { return hint_; }
   QDoubleSpinBox* MarginBox() const { return margin_; }  // credits a Draw may give away unheld
   QString Line() const;
-  QLabel* LineLabel() const { return line_; }  // shown while training is on; placed by the window
+  QLabel* LineLabel() const { return line_; }  // what training says; placed by the window
 
   // The round on the table: its hand and hold while it waits for the draw (holds: the hand's
   // 32 holds, or nullptr while they are not worked out), nothing otherwise.
@@ -53,7 +54,7 @@ class TrainingPanel : public QWidget {
   QCheckBox* box_ = nullptr;
   QPushButton* hint_ = nullptr;
   QDoubleSpinBox* margin_ = nullptr;
-  QLabel* line_ = nullptr;
+  QPointer<QLabel> line_;  // the window that places it owns it; until then, this panel
   coach::TrainingGate gate_;
   coach::ChartReader chart_;
   bool drawing_ = false;  // the round waits for the draw
