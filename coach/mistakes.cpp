@@ -38,6 +38,16 @@ void MistakeList::Add(Mistake mistake) {
   entries_.insert(at, std::move(mistake));
 }
 
+void MistakeList::FillLines(const ChartReader& chart) {
+  if (!chart.Ready()) return;
+  for (Mistake& m : entries_) {
+    if (m.charted) continue;
+    m.heldLine = chart.lineOf(m.hand, m.held);
+    m.bestLine = chart.deciding(m.hand);
+    m.charted = true;
+  }
+}
+
 std::string CardsText(std::span<const CardCode, kHandSize> hand, std::uint8_t mask) {
   std::string text;
   for (int i = 0; i < kHandSize; ++i) {

@@ -39,6 +39,8 @@ class MistakeList {
   // Keeps the list by cost, most costly first; equal costs in the order they happened.
   void Add(Mistake mistake);
   void Reset() { entries_.clear(); added_ = 0; }
+  // Gives the entries taken while no chart was there their two lines.
+  void FillLines(const ChartReader& chart);
   const std::vector<Mistake>& Entries() const { return entries_; }
   bool Empty() const { return entries_.empty(); }
 

@@ -59,6 +59,11 @@ void ChartPanel::SetTables(const odds::Tables* tables) {
   Request(length_);
 }
 
+void ChartPanel::Want() {
+  wanted_ = true;
+  Request(length_);
+}
+
 ChartPanel::~ChartPanel() {
   const std::lock_guard lock(background_->mutex);
   background_->alive = false;  // a chart still being made is dropped
@@ -66,6 +71,7 @@ ChartPanel::~ChartPanel() {
 
 void ChartPanel::SetLength(ChartLength length) {
   length_ = length;
+  wanted_ = true;
   if (auto* b = lengths_->button(static_cast<int>(length)); b && !b->isChecked()) b->setChecked(true);
   book_ = made_[static_cast<std::size_t>(length)];
   Request(length);
@@ -75,7 +81,7 @@ void ChartPanel::SetLength(ChartLength length) {
 
 void ChartPanel::Request(ChartLength length) {
   const auto i = static_cast<std::size_t>(length);
-  if (made_[i] || asked_[i] || !maker_ || !tables_) return;
+  if (made_[i] || asked_[i] || !maker_ || !tables_ || !wanted_) return;
   asked_[i] = true;
   std::thread([maker = maker_, background = background_, length, tables = tables_, self = this] {
     auto book = std::make_shared<const ChartBook>(maker(length, *tables));

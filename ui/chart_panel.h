@@ -41,11 +41,14 @@ class ChartPanel : public QWidget {
   explicit ChartPanel(ChartMaker maker, QWidget* parent = nullptr);
   ~ChartPanel() override;  // drops a chart still being made; never waits for it
 
-  // The engine's tables, kept for the rest of the run: the charts are asked for from then on.
+  // The engine's tables, kept for the rest of the run. A chart is made once it is wanted
+  // (its tab shown, training or the drill on) and the tables are there.
   void SetTables(const odds::Tables* tables);
+  void Want();
   void SetLength(ChartLength length);  // as the player's click does
   ChartLength Length() const { return length_; }
   bool Ready() const { return book_ != nullptr; }  // the chart of the length shown is there
+  bool Asked() const { return asked_[static_cast<std::size_t>(length_)]; }  // it is being made, or made
   const ChartBook* Book() const { return book_.get(); }
 
   // The round on the table: the deal highlights the deciding line, every toggle names the
@@ -84,6 +87,7 @@ class ChartPanel : public QWidget {
   std::shared_ptr<const ChartBook> book_;
   std::shared_ptr<Background> background_;
   const odds::Tables* tables_ = nullptr;
+  bool wanted_ = false;
   Round round_;
   QButtonGroup* lengths_ = nullptr;
   QListWidget* list_ = nullptr;

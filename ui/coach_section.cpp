@@ -1,6 +1,7 @@
 // The coach's part of the Odds window.
 #include "coach_section.h"
 
+#include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -53,13 +54,24 @@ CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillS
   connect(hintKey_, &QShortcut::activated, training_, &TrainingPanel::Hint);
   connect(training_, &TrainingPanel::toggled, this, [this](bool on) {
     hintKey_->setEnabled(on);
+    if (on) chart_->Want();
     emit trainingToggled(on);
+  });
+  // The charts are made only once something shows them or reads them.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    QWidget* page = tabs_->widget(index);
+    if (page == chart_ || page == mistakesView_) chart_->Want();
+  });
+  connect(drill_->StartButton(), &QPushButton::toggled, this, [this](bool on) {
+    if (on) chart_->Want();
   });
   connect(training_, &TrainingPanel::holdWanted, this, &CoachSection::holdWanted);
   connect(mistakesView_, &MistakesPanel::chosen, this, &CoachSection::mistakeChosen);
   connect(chart_, &ChartPanel::chartReady, this, [this] {
     const ChartBook* book = chart_->Book();
     training_->SetChart(book->reader);
+    mistakes_.FillLines(book->reader);
+    mistakesView_->Show(mistakes_);
     if (book->reader.Ready()) {
       drill_->SetKind([reader = book->reader](std::span<const CardCode, kHandSize> hand,
                                                const std::array<odds::HoldValue, 32>&) {
@@ -89,10 +101,10 @@ void CoachSection::ResetSession(const session::RoundLog& log) {
 }
 
 void CoachSection::TakeRounds(const session::RoundLog& log, const odds::Tables* tables) {
-  // Mistakes wait for the engine's tables and the chart, so that every entry has its lines.
-  if (!tables || !chart_->Ready()) return;
+  // Mistakes wait for the engine's tables; their lines come with the chart (FillLines).
+  if (!tables) return;
   const auto& rounds = log.Rounds();
-  const coach::ChartReader& reader = chart_->Book()->reader;
+  const coach::ChartReader reader = chart_->Ready() ? chart_->Book()->reader : coach::ChartReader{};
   for (; evaluated_ < rounds.size(); ++evaluated_) {
     const session::RoundRecord& r = rounds[evaluated_];
     const auto dealt = r.Dealt();

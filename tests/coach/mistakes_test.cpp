@@ -99,6 +99,22 @@ TEST(MistakeList, CsvQuotesWhatItMustAndRoundTripsTheCost) {
   EXPECT_EQ(std::stod(coach::CostText(entries[1].cost)), entries[1].cost.Value());
 }
 
+// Entries taken before the chart was there get their lines once it is, and only those.
+TEST(MistakeList, LinesComeWithTheChartForEntriesTakenWithoutIt) {
+  const Cards cards = HandOf("AS KS QS 10S 2C");
+  const auto holds = Holds(cards);
+  coach::MistakeList list;
+  list.Add(*coach::MistakeOf(cards, HoldOf(""), 1, holds, {}));
+  EXPECT_FALSE(list.Entries()[0].charted);
+  EXPECT_NE(list.Csv().find(",nothing,AS KS QS 10S,"), std::string::npos);
+  EXPECT_EQ(list.Csv().substr(list.Csv().size() - 4), ",,\r\n");  // both line fields empty
+  list.FillLines(QuotingChart());
+  coach::MistakeList replay;
+  replay.Add(*coach::MistakeOf(cards, HoldOf(""), 1, holds, QuotingChart()));
+  EXPECT_EQ(list.Entries(), replay.Entries());
+  EXPECT_EQ(list.Csv(), replay.Csv());
+}
+
 TEST(MistakeList, FieldsQuoteCommasQuotesAndLineBreaksOnly) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain words", "plain words"},   {"a,b", "\"a,b\""},         {"say \"hi\"", "\"say \"\"hi\"\"\""},

@@ -45,21 +45,23 @@ std::uint8_t TableHold(const GameState& s) {
   return mask;
 }
 
-// The engine's tables and the chart shown, there.
-void WaitReady(OddsWindow& w) {
+// The engine's tables there; with `chart`, the chart's tab shown and its chart made.
+void WaitReady(OddsWindow& w, bool chart = true) {
   QTRY_VERIFY_WITH_TIMEOUT(w.TablesReady(), kBound);
+  if (!chart) return;
+  w.Coach()->Tabs()->setCurrentWidget(w.Coach()->Chart());
   QTRY_VERIFY_WITH_TIMEOUT(w.Coach()->Chart()->Ready(), kBound);
 }
 
 class CoachTest : public WindowTest {
  protected:
   // The Odds window with the engine's tables and the standard chart there.
-  OddsWindow& OpenReady() {
+  OddsWindow& OpenReady(bool chart = true) {
     form->mhelpoddsClick();
     OddsWindow* w = form->oddsWindow();
     EXPECT_NE(w, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-    WaitReady(*w);
+    WaitReady(*w, chart);
     return *w;
   }
   void Deal(std::initializer_list<std::string_view> hand) {
@@ -213,15 +215,20 @@ TEST_F(CoachTest, TheHintGivesTheDecidingLineThenHoldsTheCardsOnTheTable) {
   EXPECT_EQ(State().RoundPhase, AwaitCollect);
 }
 
-// A scripted session's mistakes, most costly first, and the CSV saved, against a replay.
+// A scripted session's mistakes, most costly first, and the CSV saved, against a replay. The
+// chart is made only once its tab or the mistakes' is shown; the rounds before get their lines then.
 TEST_F(CoachTest, TheMistakesOfASessionAndTheirCsvEqualAReplay) {
   Open();
   form->Mcount->setChecked(true);
   State().PlayerCredit = 1'000'000;
-  OddsWindow& w = OpenReady();
-  const coach::ChartReader reader = w.Coach()->Chart()->Book()->reader;
+  OddsWindow& w = OpenReady(false);
   const odds::PayTable table = *odds::Preset("drawlet");
-  coach::MistakeList replay;
+  struct Drawn {
+    std::array<CardCode, kHandSize> dealt;
+    std::uint8_t hold;
+    int bet;
+  };
+  std::vector<Drawn> drawn;
   auto play = [&](int round) {
     if (round % 5 == 0) form->BETUPClick();
     form->DRAWClick();
@@ -229,16 +236,27 @@ TEST_F(CoachTest, TheMistakesOfASessionAndTheirCsvEqualAReplay) {
     const auto holds = odds::AnalyseHand(dealt, table, nullptr);
     const std::uint8_t mask = round % 3 == 0 ? holds[0].mask : static_cast<std::uint8_t>((round * 7 + 3) % 32);
     Hold(mask);
-    const int bet = State().PlayerBet;
+    drawn.push_back({dealt, mask, State().PlayerBet});
     form->DRAWClick();
-    if (auto m = coach::MistakeOf(dealt, mask, bet, holds, reader)) replay.Add(*m);
     form->DRAWClick();
   };
-  for (int round = 0; round < 30; ++round) play(round);
+  for (int round = 0; round < 20; ++round) play(round);
+  EXPECT_FALSE(w.Coach()->Chart()->Asked()) << "a chart was made that nothing shows";
+  EXPECT_FALSE(w.Coach()->Mistakes().Empty());
+  EXPECT_FALSE(w.Coach()->Mistakes().Entries()[0].charted);
+  w.Coach()->Tabs()->setCurrentWidget(w.Coach()->MistakesView());
+  EXPECT_TRUE(w.Coach()->Chart()->Asked());
+  QTRY_VERIFY_WITH_TIMEOUT(w.Coach()->Chart()->Ready(), kBound);
+  for (int round = 20; round < 30; ++round) play(round);
   form->NewGame1Click();  // a new game keeps the list
   State().PlayerCredit = 1'000'000;
   for (int round = 30; round < 40; ++round) play(round);
 
+  const coach::ChartReader reader = w.Coach()->Chart()->Book()->reader;
+  coach::MistakeList replay;
+  for (const Drawn& d : drawn) {
+    if (auto m = coach::MistakeOf(d.dealt, d.hold, d.bet, odds::AnalyseHand(d.dealt, table, nullptr), reader)) replay.Add(*m);
+  }
   const coach::MistakeList& list = w.Coach()->Mistakes();
   EXPECT_EQ(list.Entries(), replay.Entries());
   ASSERT_GT(list.Entries().size(), 10u);
