@@ -70,8 +70,13 @@ int PrintHand(const std::array<drawlet::CardCode, 5>& hand, const PayTable& tabl
   for (const auto c : hand) cards += (cards.empty() ? "" : " ") + CardText(c);
   std::printf("Hand %s, table %s: %s\n\n", cards.c_str(), table.name.c_str(), Payouts(table).c_str());
   std::printf("%3s  %-19s %14s  %s\n", "", "hold", "expected", "exact");
+  // A hold's rank is one more than the holds worth strictly more: holds of equal value share
+  // it, marked "=" as in the Odds window ("3=").
+  int rank = 1;
   for (int i = 0; i < 32; ++i) {
     const HoldValue& h = holds[i];
+    if (i > 0 && !SameValue(h, holds[i - 1])) rank = i + 1;
+    const bool shared = (i > 0 && SameValue(h, holds[i - 1])) || (i < 31 && SameValue(h, holds[i + 1]));
     std::string kept;
     for (int p = 0; p < 5; ++p) {
       char cell[8];
@@ -80,7 +85,7 @@ int PrintHand(const std::array<drawlet::CardCode, 5>& hand, const PayTable& tabl
     }
     const auto sum = static_cast<std::uint64_t>(h.payoutSum);
     const std::uint64_t g = std::gcd(sum, h.draws);
-    std::printf("%3d. %-19s %14.6f  %s/%s\n", i + 1, kept.c_str(), h.Value(), DecimalText(sum / g).c_str(),
+    std::printf("%3d%c %-19s %14.6f  %s/%s\n", rank, shared ? '=' : '.', kept.c_str(), h.Value(), DecimalText(sum / g).c_str(),
                 DecimalText(h.draws / g).c_str());
   }
   return 0;

@@ -88,12 +88,12 @@ void SessionFigures::AddHolds(const SessionFigures& other) {
   notBest += other.notBest;
 }
 
-SessionFigures HoldFigures(std::span<const RoundRecord> rounds, const odds::Tables& tables) {
+SessionFigures HoldFigures(const RoundStretch& rounds, const odds::Tables& tables) {
   SessionFigures figures;
-  for (const RoundRecord& round : rounds) {
+  rounds.ForEach([&](const RoundRecord& round) {
     const std::array<CardCode, kHandSize> dealt = round.Dealt();
     figures.AddHolds(round, RankHolds(dealt, &tables));
-  }
+  });
   return figures;
 }
 

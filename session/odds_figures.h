@@ -72,7 +72,7 @@ struct SessionFigures {
 
 // The engine's figures of a stretch of rounds, their hands ranked with `tables`: the work
 // of a long session's backlog, done off the window's thread.
-SessionFigures HoldFigures(std::span<const RoundRecord> rounds, const odds::Tables& tables);
+SessionFigures HoldFigures(const RoundStretch& rounds, const odds::Tables& tables);
 
 // The probability under best play of ending with HandCode `handCode` (0 = no hand, 9 = any pair).
 double HandCodeProbability(const odds::TableReturn& table, int handCode);

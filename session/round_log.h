@@ -1,11 +1,12 @@
 // The rounds of this run as the Odds window reads them: for each draw, the hand as dealt,
-// the cards held, the final hand and the stake, packed into eight bytes; and running totals
-// of what was staked and won. Kept by the table window from the start; nothing else is
+// the cards held, the final hand and the stake, packed into eight bytes and kept in blocks
+// that never move; and running totals of what was staked and won. Kept by the table window from the start; nothing else is
 // worked out here and nothing is stored.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game_state.h"
@@ -73,6 +74,22 @@ struct PlayTotals {
   bool operator==(const PlayTotals&) const = default;
 };
 
+// Rounds of the log in blocks: a round once written never changes, so work off the window's
+// thread can read a stretch of them while the log goes on growing, without a copy.
+inline constexpr std::size_t kRoundBlock = 4096;
+using RoundBlock = std::array<RoundRecord, kRoundBlock>;
+
+// The rounds [first, first + count) of the log, holding their blocks.
+struct RoundStretch {
+  std::vector<std::shared_ptr<const RoundBlock>> blocks;  // from the block of `first` on
+  std::size_t first = 0;
+  std::size_t count = 0;
+  template <typename F>
+  void ForEach(F&& f) const {
+    for (std::size_t i = first; i < first + count; ++i) f((*blocks[i / kRoundBlock - first / kRoundBlock])[i % kRoundBlock]);
+  }
+};
+
 class RoundLog {
  public:
   // Around the Draw button: a draw is the press made while the round waits for it.
@@ -100,12 +117,27 @@ class RoundLog {
   }
   // A round as a draw records it, at the pay rates last seen.
   void Add(const RoundRecord& round) {
-    rounds_.push_back(round);
+    if (size_ % kRoundBlock == 0) blocks_.push_back(std::make_shared<RoundBlock>());
+    (*blocks_.back())[size_ % kRoundBlock] = round;
+    ++size_;
     totals_.Add(round, WinOf(round));
   }
   void SetPayRates(const std::array<int, kPayRows>& rates) { payRates_ = rates; }
 
-  const std::vector<RoundRecord>& Rounds() const { return rounds_; }
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  const RoundRecord& operator[](std::size_t i) const { return (*blocks_[i / kRoundBlock])[i % kRoundBlock]; }
+  const RoundRecord& Back() const { return (*this)[size_ - 1]; }
+  // The rounds from `first` to the last, for work on another thread: what it holds stays as it
+  // is while rounds are added, and outlives the log.
+  RoundStretch From(std::size_t first) const {
+    RoundStretch s;
+    s.first = first;
+    s.count = first < size_ ? size_ - first : 0;
+    if (s.count > 0) s.blocks.assign(blocks_.begin() + static_cast<std::ptrdiff_t>(first / kRoundBlock), blocks_.end());
+    return s;
+  }
+  std::size_t BytesHeld() const { return blocks_.size() * sizeof(RoundBlock); }
   const PlayTotals& Totals() const { return totals_; }  // of every round logged
   const std::array<int, kPayRows>& PayRates() const { return payRates_; }
   // What the round's final hand paid at its stake.
@@ -116,7 +148,8 @@ class RoundLog {
   }
 
  private:
-  std::vector<RoundRecord> rounds_;
+  std::vector<std::shared_ptr<RoundBlock>> blocks_;
+  std::size_t size_ = 0;
   PlayTotals totals_;
   std::array<int, kPayRows> payRates_{};
 };

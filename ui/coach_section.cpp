@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -95,7 +96,7 @@ bool CoachSection::AllowDraw(const GameState& state, const session::RankedHolds&
 }
 
 void CoachSection::ResetSession(const session::RoundLog& log) {
-  evaluated_ = log.Rounds().size();
+  evaluated_ = log.Size();
   mistakes_.Reset();
   mistakesView_->Show(mistakes_);
 }
@@ -103,16 +104,25 @@ void CoachSection::ResetSession(const session::RoundLog& log) {
 void CoachSection::TakeRounds(const session::RoundLog& log, const odds::Tables* tables) {
   // Mistakes wait for the engine's tables; their lines come with the chart (FillLines).
   if (!tables) return;
-  const auto& rounds = log.Rounds();
   const coach::ChartReader reader = chart_->Ready() ? chart_->Book()->reader : coach::ChartReader{};
-  for (; evaluated_ < rounds.size(); ++evaluated_) {
-    const session::RoundRecord& r = rounds[evaluated_];
+  // A long backlog (rounds played before the window opened) goes a block at a time, each a
+  // millisecond or two, so that no press waits for it.
+  const std::size_t end = std::min(log.Size(), evaluated_ + kMistakesAtOnce);
+  for (; evaluated_ < end; ++evaluated_) {
+    const session::RoundRecord& r = log[evaluated_];
     const auto dealt = r.Dealt();
     const session::RankedHolds holds = session::RankHolds(dealt, tables);
     if (!holds.valid) continue;
     if (auto m = coach::MistakeOf(dealt, r.Hold(), r.Bet(), holds.holds, reader)) mistakes_.Add(std::move(*m));
   }
   mistakesView_->Show(mistakes_);
+  if (evaluated_ < log.Size() && !moreQueued_) {
+    moreQueued_ = true;
+    QTimer::singleShot(0, this, [this, &log, tables] {
+      moreQueued_ = false;
+      TakeRounds(log, tables);
+    });
+  }
 }
 
 void CoachSection::Refresh(const GameState& state, const session::RoundLog& log, const session::RankedHolds* current,
@@ -129,14 +139,13 @@ void CoachSection::Refresh(const GameState& state, const session::RoundLog& log,
   TakeRounds(log, tables);
 
   ChartPanel::Round round;
-  const auto& rounds = log.Rounds();
   if (drawing) {
     round.dealt = true;
     round.training = hidden;
     std::copy_n(state.UsedCards.begin(), kHandSize, round.hand.begin());
     round.hold = mask;
-  } else if (!rounds.empty() && state.UsedCards[0] != 0) {
-    const session::RoundRecord& last = rounds.back();
+  } else if (!log.Empty() && state.UsedCards[0] != 0) {
+    const session::RoundRecord& last = log.Back();
     round.dealt = true;
     round.hand = last.Dealt();
     round.hold = last.Hold();
@@ -150,8 +159,8 @@ void CoachSection::Refresh(const GameState& state, const session::RoundLog& log,
 
   if (drawing && current && current->valid && !hidden) {
     why_->Show(current->hand, current->holds, mask, session::GamePayTable());
-  } else if (!drawing && !rounds.empty() && tables) {
-    const session::RoundRecord& last = rounds.back();
+  } else if (!drawing && !log.Empty() && tables) {
+    const session::RoundRecord& last = log.Back();
     const auto dealt = last.Dealt();
     const session::RankedHolds holds = session::RankHolds(dealt, tables);
     if (holds.valid) why_->Show(dealt, holds.holds, last.Hold(), session::GamePayTable());

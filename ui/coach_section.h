@@ -69,7 +69,9 @@ class CoachSection : public QWidget {
   DrillPanel* drill_ = nullptr;
   QShortcut* hintKey_ = nullptr;
   coach::MistakeList mistakes_;
+  static constexpr std::size_t kMistakesAtOnce = 1000;  // rounds looked at per event, at most
   std::size_t evaluated_ = 0;  // the rounds of the log looked at for mistakes
+  bool moreQueued_ = false;    // a call for the next block of a backlog is on its way
   bool tablesGiven_ = false;
 };
 

@@ -55,7 +55,7 @@ void OddsBackground::StartEngine(const session::EngineWork& work,
   }).detach();
 }
 
-void OddsBackground::StartBacklog(std::vector<session::RoundRecord> rounds, std::shared_ptr<const odds::Tables> tables,
+void OddsBackground::StartBacklog(session::RoundStretch rounds, std::shared_ptr<const odds::Tables> tables,
                                   std::function<void(const session::SessionFigures&)> done) {
   std::shared_ptr<Shared> shared = shared_;
   QObject* receiver = &receiver_;

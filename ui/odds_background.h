@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "engine_work.h"
 #include "odds_figures.h"
@@ -30,7 +29,7 @@ class OddsBackground {
   double Progress() const { return shared_->progress.load(); }
 
   // The engine's figures of `rounds`, worked out with `tables`.
-  void StartBacklog(std::vector<session::RoundRecord> rounds, std::shared_ptr<const odds::Tables> tables,
+  void StartBacklog(session::RoundStretch rounds, std::shared_ptr<const odds::Tables> tables,
                     std::function<void(const session::SessionFigures&)> done);
 
  private:

@@ -13,6 +13,10 @@ namespace {
 constexpr int kRowHeight = 14, kLegendHeight = 16, kNameWidth = 130, kNumberWidth = 92;
 const QColor kGotColour(0x1F, 0x6F, 0xC0);
 const QColor kExpectedColour(0xA8, 0xA8, 0xA8);
+// The grey bars: how often best play on this table ends in each hand, times the rounds played.
+const QString kExpectedLegend = QStringLiteral("best-play odds \u00D7 rounds");
+
+QString ExpectedText(double expected) { return QString::number(expected, 'f', 1); }
 
 QString HandLabel(int code) {
   return code == 0 ? QStringLiteral("No hand")
@@ -25,6 +29,8 @@ QString HandLabel(int code) {
 HandChart::HandChart(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("handChart"));
   setAccessibleName(QStringLiteral("Final hands this session against best play"));
+  setToolTip(QStringLiteral("Blue: the final hands you got. Grey: how often best play on this table ends in each "
+                            "hand, times the rounds played."));
   SetCounts({}, std::nullopt);
 }
 
@@ -38,7 +44,7 @@ void HandChart::SetCounts(const std::array<int, kHandCodes>& got,
     lines << (expected_ ? QStringLiteral("%1: got %2, best play expects %3")
                               .arg(HandLabel(code))
                               .arg(got_[c])
-                              .arg(QString::number((*expected_)[c], 'f', 1))
+                              .arg(ExpectedText((*expected_)[c]))
                         : QStringLiteral("%1: got %2").arg(HandLabel(code)).arg(got_[c]));
   }
   setAccessibleDescription(lines.join(QStringLiteral("; ")));
@@ -62,8 +68,8 @@ void HandChart::paintEvent(QPaintEvent*) {
   p.setPen(ink);
   p.drawText(QRect(kNameWidth + 14, 0, 60, kLegendHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("you got"));
   p.fillRect(QRect(kNameWidth + 76, 3, 10, 10), kExpectedColour);
-  p.drawText(QRect(kNameWidth + 90, 0, 140, kLegendHeight), Qt::AlignVCenter | Qt::AlignLeft,
-             QStringLiteral("best play expects"));
+  p.drawText(QRect(kNameWidth + 90, 0, width() - kNameWidth - 90, kLegendHeight), Qt::AlignVCenter | Qt::AlignLeft,
+             kExpectedLegend);
 
   double most = 1;
   for (int code : kChartOrder) {
@@ -78,11 +84,13 @@ void HandChart::paintEvent(QPaintEvent*) {
     const int top = kLegendHeight + row * kRowHeight;
     p.setPen(ink);
     p.drawText(QRect(0, top, kNameWidth - 4, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft, HandLabel(code));
-    // A bar of at least one pixel wherever the count is not zero.
+    // A bar of at least one pixel wherever the number shown is not zero, and none where it is.
     auto length = [&](double v) { return v <= 0 ? 0 : std::max(1, static_cast<int>(v / most * barWidth + 0.5)); };
-    p.fillRect(QRect(kNameWidth, top + 1, length(got_[c]), 6), kGotColour);
-    if (expected_) p.fillRect(QRect(kNameWidth, top + 7, length((*expected_)[c]), 6), kExpectedColour);
-    const QString numbers = expected_ ? QStringLiteral("%1 / %2").arg(got_[c]).arg(QString::number((*expected_)[c], 'f', 1))
+    if (got_[c] > 0) p.fillRect(QRect(kNameWidth, top + 1, length(got_[c]), 6), kGotColour);
+    if (expected_ && ExpectedText((*expected_)[c]).toDouble() > 0) {
+      p.fillRect(QRect(kNameWidth, top + 7, length((*expected_)[c]), 6), kExpectedColour);
+    }
+    const QString numbers = expected_ ? QStringLiteral("%1 / %2").arg(got_[c]).arg(ExpectedText((*expected_)[c]))
                                       : QString::number(got_[c]);
     p.drawText(QRect(width() - kNumberWidth, top, kNumberWidth - 2, kRowHeight), Qt::AlignVCenter | Qt::AlignRight, numbers);
   }

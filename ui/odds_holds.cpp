@@ -1,8 +1,11 @@
-// The list of holds and how a row is drawn.
+// The panel of holds: the hand, the list and how a row is drawn, the verdict.
 #include "odds_holds.h"
 
+#include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 #include "table_widgets.h"  // CardAccessibleName
 
@@ -11,10 +14,18 @@ namespace drawlet::ui {
 namespace {
 
 constexpr int kRowHeight = 22;
-constexpr int kRankWidth = 34;
 constexpr int kMiniWidth = 26, kMiniHeight = 20, kMiniGap = 3;
+constexpr int kVisibleHolds = 10;
+constexpr int kMostDecimals = 12;
 
 bool Held(std::uint8_t mask, int position) { return (mask >> position & 1u) != 0; }
+
+// The rank column: room for the widest rank, "32=", in bold, and a gap before the first card.
+int RankWidth(const QFont& font) {
+  QFont bold = font;
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(QStringLiteral("32=")) + 10;
+}
 
 }  // namespace
 
@@ -41,10 +52,28 @@ QString LongHoldText(std::span<const CardCode, kHandSize> hand, std::uint8_t mas
   return names.isEmpty() ? QStringLiteral("nothing (draw five)") : names.join(QStringLiteral(", "));
 }
 
-QString CreditsText(double credits) {
-  QString text = QString::number(credits, 'f', 2);
+QString CreditsText(double credits, int decimals) {
+  QString text = QString::number(credits, 'f', decimals);
+  // No "-0.00" for a value that rounds to nothing.
+  if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) == text.size() - 2) text.remove(0, 1);
   if (text.startsWith(QLatin1Char('-'))) text.replace(0, 1, QChar(u'\u2212'));
   return text;
+}
+
+int DistinctDecimals(const session::RankedHolds& holds, int bet) {
+  if (!holds.valid) return 2;
+  auto value = [&](std::size_t row) { return holds.holds[row].Value() * bet; };
+  const QString zero = QString::number(0.0, 'f', 2);
+  for (int decimals = 2; decimals < kMostDecimals; ++decimals) {
+    bool apart = true;
+    for (std::size_t row = 1; row < holds.holds.size() && apart; ++row) {
+      if (odds::SameValue(holds.holds[row], holds.holds[row - 1])) continue;
+      apart = QString::number(value(row), 'f', decimals) != QString::number(value(row - 1), 'f', decimals) &&
+              CreditsText(value(0) - value(row), decimals).toDouble() != 0.0;
+    }
+    if (apart) return decimals;
+  }
+  return kMostDecimals;
 }
 
 QString RankText(const session::RankedHolds& holds, int row) {
@@ -52,17 +81,27 @@ QString RankText(const session::RankedHolds& holds, int row) {
   return QString::number(holds.rank[i]) + (holds.shared[i] ? QStringLiteral("=") : QString());
 }
 
+QString BestHoldsText(const session::RankedHolds& holds) {
+  QStringList best;
+  for (std::size_t row = 0; row < holds.holds.size() && holds.rank[row] == 1; ++row) {
+    best << ShortHoldText(holds.hand, holds.holds[row].mask);
+  }
+  return best.join(QStringLiteral(" or "));
+}
+
 void HoldsModel::Show(const session::RankedHolds& holds, int bet, std::optional<std::uint8_t> chosen) {
   if (!holds_.valid || !holds.valid || holds_.hand != holds.hand) {
     beginResetModel();
     holds_ = holds;
     bet_ = bet;
+    decimals_ = DistinctDecimals(holds_, bet_);
     chosen_ = chosen;
     endResetModel();
     return;
   }
   // The same hand: only the stake and the marked hold can have changed.
   bet_ = bet;
+  decimals_ = DistinctDecimals(holds_, bet_);
   chosen_ = chosen;
   emit dataChanged(index(0), index(session::kHolds - 1));
 }
@@ -114,7 +153,8 @@ QVariant HoldsModel::data(const QModelIndex& index, int role) const {
 }
 
 QSize HoldDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return {kRankWidth + kHandSize * (kMiniWidth + kMiniGap) + 90, std::max(kRowHeight, option.fontMetrics.height() + 6)};
+  return {RankWidth(option.font) + kHandSize * (kMiniWidth + kMiniGap) + 90,
+          std::max(kRowHeight, option.fontMetrics.height() + 6)};
 }
 
 void HoldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -126,6 +166,7 @@ void HoldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   const bool best = holds.rank[static_cast<std::size_t>(row)] == 1;
   const std::uint8_t mask = holds.holds[static_cast<std::size_t>(row)].mask;
   const QRect r = option.rect;
+  const int rankWidth = RankWidth(option.font);
 
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
@@ -143,7 +184,7 @@ void HoldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   painter->setFont(font);
   const QColor ink = option.palette.color(QPalette::Text);
   painter->setPen(ink);
-  painter->drawText(QRect(r.left() + 4, r.top(), kRankWidth - 6, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+  painter->drawText(QRect(r.left() + 4, r.top(), rankWidth - 10, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
                     RankText(holds, row));
 
   // The five positions in the order of the table; the cards kept are small white cards.
@@ -151,7 +192,7 @@ void HoldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   cardFont.setBold(true);
   const int top = r.top() + (r.height() - kMiniHeight) / 2;
   for (int i = 0; i < kHandSize; ++i) {
-    const QRectF card(r.left() + kRankWidth + i * (kMiniWidth + kMiniGap) + 0.5, top + 0.5, kMiniWidth, kMiniHeight);
+    const QRectF card(r.left() + rankWidth + i * (kMiniWidth + kMiniGap) + 0.5, top + 0.5, kMiniWidth, kMiniHeight);
     if (Held(mask, i)) {
       const CardCode code = holds.hand[static_cast<std::size_t>(i)];
       painter->setPen(QColor(0x40, 0x40, 0x40));
@@ -170,10 +211,159 @@ void HoldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
   painter->setFont(font);
   painter->setPen(best ? QColor(0x00, 0x70, 0x00) : ink);
-  const int valueLeft = r.left() + kRankWidth + kHandSize * (kMiniWidth + kMiniGap) + 4;
+  const int valueLeft = r.left() + rankWidth + kHandSize * (kMiniWidth + kMiniGap) + 4;
   painter->drawText(QRect(valueLeft, r.top(), r.right() - valueLeft - 6, r.height()), Qt::AlignVCenter | Qt::AlignRight,
-                    CreditsText(index.data(HoldsModel::ValueRole).toDouble()));
+                    model->CreditsText(index.data(HoldsModel::ValueRole).toDouble()));
   painter->restore();
+}
+
+namespace {
+
+QLabel* Line(const char* name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QLatin1String(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+std::uint8_t MaskOf(const GameState& state) {
+  std::uint8_t mask = 0;
+  for (int i = 0; i < kHandSize; ++i) {
+    if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) mask |= static_cast<std::uint8_t>(1u << i);
+  }
+  return mask;
+}
+
+}  // namespace
+
+HoldsPanel::HoldsPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("holdsPanel"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  handLine_ = Line("handLine", this);
+  layout->addWidget(handLine_);
+
+  model_ = new HoldsModel(this);
+  view_ = new QListView(this);
+  view_->setObjectName(QStringLiteral("holds"));
+  view_->setAccessibleName(QStringLiteral("Holds of this hand, best first"));
+  view_->setModel(model_);
+  view_->setItemDelegate(new HoldDelegate(view_));
+  view_->setSelectionMode(QAbstractItemView::NoSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setUniformItemSizes(true);
+  view_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  view_->setToolTip(QStringLiteral("Click a hold to hold those cards on the table"));
+  {
+    QStyleOptionViewItem option;
+    option.initFrom(view_);
+    const QSize row = HoldDelegate().sizeHint(option, {});
+    const int frame = 2 * view_->frameWidth();
+    view_->setMinimumHeight(kVisibleHolds * row.height() + frame);
+    view_->setMinimumWidth(row.width() + frame + view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  }
+  connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    if (onTable_ && index.isValid()) emit holdClicked(static_cast<std::uint8_t>(index.data(HoldsModel::MaskRole).toInt()));
+  });
+  layout->addWidget(view_, 1);
+  verdictLine_ = Line("verdictLine", this);
+  layout->addWidget(verdictLine_);
+}
+
+const session::RankedHolds& HoldsPanel::Analyse(std::span<const CardCode, kHandSize> hand, const odds::Tables* tables) {
+  if (!analysed_.valid || !std::equal(hand.begin(), hand.end(), analysed_.hand.begin())) {
+    analysed_ = session::RankHolds(hand, tables);
+  }
+  return analysed_;
+}
+
+void HoldsPanel::Show(const GameState& state, const session::RoundLog& log, const odds::Tables* tables) {
+  const std::array<CardCode, kHandSize> onTable = {state.UsedCards[0], state.UsedCards[1], state.UsedCards[2],
+                                                   state.UsedCards[3], state.UsedCards[4]};
+  const session::RankedHolds* shown = nullptr;
+  onTable_ = state.RoundPhase == AwaitDraw;
+  if (onTable_) {
+    shown = &Analyse(onTable, tables);
+  } else if (!log.Empty()) {
+    shown = &Analyse(log.Back().Dealt(), tables);
+  }
+  const HoldsModel& m = *model_;
+  if (shown == nullptr || !shown->valid) {
+    onTable_ = false;
+    model_->Clear();
+    handLine_->setText(QStringLiteral("Deal a hand to see what every hold of it is worth."));
+    verdictLine_->clear();
+    verdictLine_->hide();
+    return;
+  }
+  verdictLine_->show();
+  const session::RankedHolds& holds = *shown;
+  const bool newHand = !model_->Holds().valid || model_->Holds().hand != holds.hand;
+  if (onTable_ && training_) {
+    // Training: the ranks and the best hold stay hidden until the draw; the player's own hold shows.
+    model_->Clear();
+    handLine_->setText(QStringLiteral("Dealt %1 at stake %2. Training: the ranked holds show after the draw.")
+                           .arg(ShortHoldText(holds.hand, 0x1F))
+                           .arg(state.PlayerBet));
+    verdictLine_->setText(QStringLiteral("You hold %1.").arg(ShortHoldText(holds.hand, MaskOf(state))));
+  } else if (onTable_) {
+    // Dealt and not yet drawn: the holds of the hand on the table, the player's marked.
+    const std::uint8_t mask = MaskOf(state);
+    model_->Show(holds, state.PlayerBet, mask);
+    const int row = model_->ChosenRow();
+    // A new hand shows its best holds; then the list follows the player's hold.
+    if (newHand) {
+      view_->scrollToTop();
+    } else {
+      view_->scrollTo(model_->index(row), QAbstractItemView::EnsureVisible);
+    }
+    handLine_->setText(QStringLiteral("Dealt %1 at stake %2. Best: hold %3 for %4 credits.")
+                           .arg(ShortHoldText(holds.hand, 0x1F))
+                           .arg(state.PlayerBet)
+                           .arg(BestHoldsText(holds), m.CreditsText(m.Credits(0))));
+    const bool best = odds::SameValue(holds.holds[static_cast<std::size_t>(row)], holds.Best());
+    const QString rank = RankText(holds, row);
+    verdictLine_->setText(
+        best ? QStringLiteral("You hold %1: rank %2 of 32, %3 credits, %4.")
+                   .arg(ShortHoldText(holds.hand, mask), rank, m.CreditsText(m.Credits(row)),
+                        holds.shared[0] ? QStringLiteral("as good as the best") : QStringLiteral("the best hold"))
+             : QStringLiteral("You hold %1: rank %2 of 32, %3 credits, gives away %4 against the best.")
+                   .arg(ShortHoldText(holds.hand, mask), rank, m.CreditsText(m.Credits(row)),
+                        m.CreditsText(m.Credits(0) - m.Credits(row))));
+  } else {
+    // Drawn: the verdict on the hold of the last draw, beside its holds.
+    const session::RoundRecord& last = log.Back();
+    const std::array<CardCode, kHandSize> dealt = last.Dealt();
+    model_->Show(holds, last.Bet(), last.Hold());
+    if (newHand) view_->scrollToTop();
+    const int row = model_->ChosenRow();
+    view_->scrollTo(model_->index(row), QAbstractItemView::EnsureVisible);
+    const bool best = odds::SameValue(holds.holds[static_cast<std::size_t>(row)], holds.Best());
+    handLine_->setText(QStringLiteral("Last hand: dealt %1 at stake %2.").arg(ShortHoldText(dealt, 0x1F)).arg(last.Bet()));
+    verdictLine_->setText(best ? QStringLiteral("You held %1: the best hold, %2 credits expected.")
+                                     .arg(ShortHoldText(dealt, last.Hold()), m.CreditsText(m.Credits(row)))
+                               : QStringLiteral("You held %1 (rank %2): it cost %3 expected credits against %4.")
+                                     .arg(ShortHoldText(dealt, last.Hold()), RankText(holds, row),
+                                          m.CreditsText(m.Credits(0) - m.Credits(row)), BestHoldsText(holds)));
+  }
+}
+
+void HoldsPanel::ShowMistake(const coach::Mistake& mistake, const odds::Tables* tables) {
+  const session::RankedHolds& holds = Analyse(mistake.hand, tables);
+  if (!holds.valid) return;
+  onTable_ = false;  // an old hand: a row click holds nothing on the table
+  const HoldsModel& m = *model_;
+  model_->Show(holds, mistake.bet, mistake.held);
+  const int row = model_->ChosenRow();
+  view_->scrollTo(model_->index(row), QAbstractItemView::EnsureVisible);
+  handLine_->setText(QStringLiteral("A mistake: dealt %1 at stake %2.").arg(ShortHoldText(mistake.hand, 0x1F)).arg(mistake.bet));
+  verdictLine_->show();
+  verdictLine_->setText(QStringLiteral("You held %1 (rank %2): it cost %3 expected credits against %4.")
+                            .arg(ShortHoldText(mistake.hand, mistake.held), RankText(holds, row),
+                                 m.CreditsText(m.Credits(0) - m.Credits(row)), BestHoldsText(holds)));
 }
 
 }  // namespace drawlet::ui

@@ -1,6 +1,7 @@
 // The Odds window: beside the table, what every hold of the hand on the table is worth at
 // this stake, where the player's own hold ranks, the table's return under best play, and
-// how the session compares with best play. It only reads the game; the engine's heavy work
+// how the session compares with best play, in panels of their own (odds_holds.h,
+// odds_session.h, odds_chart.h). It knows the table only as a TableLink; the engine's heavy work
 // runs on a thread of its own, and its results come back to the window's thread.
 #pragma once
 
@@ -17,7 +18,7 @@
 
 class QLabel;
 class QListView;
-class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace drawlet::ui {
@@ -25,11 +26,8 @@ namespace drawlet::ui {
 class CoachSection;
 class HandChart;
 class HoldsModel;
-
-// Where a window of frame size `own` goes beside the table window's frame `table` on a
-// screen whose free area is `area`: to its right, else to its left, top edges level, kept
-// on the screen; when neither side has room, on the side with more of it.
-QPoint PlaceBeside(const QRect& table, const QSize& own, const QRect& area);
+class HoldsPanel;
+class SessionPanel;
 
 class OddsWindow : public QWidget, private DrawGate {
   Q_OBJECT
@@ -46,12 +44,16 @@ class OddsWindow : public QWidget, private DrawGate {
   // Reads the game again; the table window calls this after every action.
   void Refresh();
 
-  // Puts the window beside the table window (before it is first shown).
+  // Puts the window beside the table window, moving the table aside or making this window
+  // smaller where the screen needs it (before it is first shown).
   void PlaceBesideTable();
 
-  // For the tests and the screen reader's view.
-  HoldsModel* Model() const { return model_; }
-  QListView* HoldsView() const { return holdsView_; }
+  // The panels, for the tests and for what is built on them.
+  HoldsPanel* Holds() const { return holds_; }
+  SessionPanel* SessionFiguresPanel() const { return sessionPanel_; }
+  HandChart* Chart() const { return chart_; }
+  HoldsModel* Model() const;
+  QListView* HoldsView() const;
   const session::SessionFigures& Session() const { return session_; }
   bool SessionComplete() const;  // every round of the session has its expected figures
   const std::optional<odds::TableReturn>& TableFigures() const { return tableReturn_; }
@@ -77,34 +79,26 @@ class OddsWindow : public QWidget, private DrawGate {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  QLabel* AddLine(const char* name);
-  QLabel* AddLines(const char* name);
   void CountSession();
   const odds::Tables* EngineTables() const;
-  const session::RankedHolds& Analysed(std::span<const CardCode, kHandSize> hand);
-  void ShowHand();
   void ShowTable();
   void ShowSession();
   bool AllowDraw() override;  // training mode's gate on the table's Draw
   void UpdateGate();          // the gate is set while the window shows with training on
-  void ShowMistake(const coach::Mistake& mistake);
 
   TableLink& table_;
-  HoldsModel* model_ = nullptr;
-  QListView* holdsView_ = nullptr;
-  QLabel *handLine_ = nullptr, *verdictLine_ = nullptr, *tableLine_ = nullptr;
-  QLabel *rounds_ = nullptr, *staked_ = nullptr, *won_ = nullptr, *actual_ = nullptr;
-  QLabel *chosenReturn_ = nullptr, *bestReturn_ = nullptr, *givenAway_ = nullptr;
-  QPushButton* reset_ = nullptr;
+  QScrollArea* scroll_ = nullptr;  // the window scrolls when the screen is smaller than it
+  HoldsPanel* holds_ = nullptr;
+  QLabel* tableLine_ = nullptr;
+  SessionPanel* sessionPanel_ = nullptr;
   HandChart* chart_ = nullptr;
   CoachSection* coach_ = nullptr;
   QTimer* progressTimer_ = nullptr;
 
-  session::RankedHolds analysed_;  // the last hand worked out
   session::SessionFigures session_;   // as last shown
   std::size_t sessionStart_ = 0;      // the first round of the session in the table's log
   session::PlayTotals startTotals_;   // the log's totals before that round
-  session::SessionFigures holds_;     // the engine's figures of the session's rounds up to ranked_
+  session::SessionFigures rankedFigures_;  // the engine's figures of the session's rounds up to ranked_
   std::size_t ranked_ = 0;            // the rounds of the log taken into holds_
   bool backlogRunning_ = false;
   int generation_ = 0;                // a reset makes a backlog still running stale

@@ -496,12 +496,11 @@ void TForm1::mhelpoddsClick() {
 }
 
 void TForm1::HoldCards(std::uint8_t mask) {
-  static constexpr void (TForm1::*kPress[kHandSize])() = {&TForm1::Pcard1MouseDown, &TForm1::Pcard2MouseDown,
-                                                          &TForm1::pcard3MouseDown, &TForm1::pcard4MouseDown,
-                                                          &TForm1::pcard5MouseDown};
   for (int i = 0; i < kHandSize; ++i) {
-    const bool held = game_.State().HoldFlags[static_cast<std::size_t>(i)] != 0;
-    if (held != ((mask >> i & 1u) != 0)) (this->*kPress[i])();
+    const auto at = static_cast<std::size_t>(i);
+    const bool held = game_.State().HoldFlags[at] != 0;
+    // A press of the card, as its picture reports a click: the same connection, the same handler.
+    if (held != ((mask >> i & 1u) != 0)) emit PcardArray[at]->pressed();
   }
 }
 

@@ -3,10 +3,11 @@
 # engine work is then still running, against Ctrl+Q alone: from the key to the end of the
 # process, on an X server of its own (Xvfb), with xdotool.
 #
-#   bench/odds/exit.sh <build dir> [--runs N] [--busy N]
+#   bench/odds/exit.sh <build dir> [--runs N] [--busy N] [--cores N]
 #
 #   --runs N   runs of each case (10), one after the other
 #   --busy N   N other processes keep N cores busy meanwhile (0), as on a loaded machine
+#   --cores N  the game and the busy processes share the first N cores only (all)
 # Prints each case's mean and longest time in milliseconds, the exit statuses, and how many
 # runs did not end within 10 s (they are killed).
 set -euo pipefail
@@ -14,11 +15,12 @@ set -euo pipefail
 usage() { awk 'NR > 1 && !/^#/ {exit} NR > 1' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 1 ] || usage
 build=$(cd "$1" && pwd); shift
-runs=10 busy=0
+runs=10 busy=0 cores=""
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --busy) busy=$2; shift 2 ;;
+    --cores) cores=$2; shift 2 ;;
     *) usage ;;
   esac
 done
@@ -48,8 +50,10 @@ export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtim
 export QT_QPA_PLATFORM=xcb CANBERRA_DRIVER=null LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY
 
+pin=()
+[ -n "$cores" ] && pin=(taskset -c "0-$((cores - 1))")
 for _ in $(seq "$busy"); do
-  (while :; do :; done) &
+  "${pin[@]}" bash -c 'while :; do :; done' &
   pids+=($!)
 done
 
@@ -58,7 +62,7 @@ now() { date +%s%N; }
 # window, then Ctrl+Q; prints "<ms> <status>", or "timeout" when it did not end within 10 s.
 one() {
   local with_odds=$1 pid window t0 t1 status
-  "$program" >/dev/null 2>&1 &
+  "${pin[@]}" "$program" >/dev/null 2>&1 &
   pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name 'Drawlet' | head -n1)
   # No window manager: the keys go to the window under the pointer, the table.
@@ -101,6 +105,6 @@ for _ in $(seq "$runs"); do
   alone+=("$(one 0)")
   odds+=("$(one 1)")
 done
-echo "busy processes: $busy, cores: $(nproc)"
+echo "busy processes: $busy, cores: ${cores:-$(nproc)}"
 report "Ctrl+Q alone" "${alone[@]}"
 report "Ctrl+O then Ctrl+Q" "${odds[@]}"

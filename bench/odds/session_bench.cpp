@@ -53,12 +53,29 @@ class LogTable : public ui::TableLink {
 
 double Ms(qint64 ns) { return static_cast<double>(ns) / 1e6; }
 
+// Times every event the window's thread handles: the longest of the calls that bring the
+// engine's results back (QEvent::MetaCall) apart from the longest of the rest (paints and such).
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = QApplication::notify(receiver, event);
+    const double ms = Ms(clock.nsecsElapsed());
+    double& longest = type == QEvent::MetaCall ? longestResult : longestOther;
+    longest = std::max(longest, ms);
+    return done;
+  }
+  double longestResult = 0, longestOther = 0;
+};
+
 void Run(std::size_t rounds) {
   LogTable table(rounds);
-  const auto& log = table.Rounds().Rounds();
-  std::printf("%zu rounds: the log holds %zu bytes (%zu a round, %zu reserved)\n", rounds,
-              log.size() * sizeof(session::RoundRecord), sizeof(session::RoundRecord),
-              log.capacity() * sizeof(session::RoundRecord));
+  const session::RoundLog& log = table.Rounds();
+  std::printf("%zu rounds: %zu bytes a round, the log's blocks hold %zu bytes\n", rounds, sizeof(session::RoundRecord),
+              log.BytesHeld());
 
   QElapsedTimer clock;
   clock.start();
@@ -66,34 +83,39 @@ void Run(std::size_t rounds) {
   window.show();
   const double opening = Ms(clock.nsecsElapsed());
   QSignalSpy backlog(&window, &ui::OddsWindow::backlogDone);
-  // Every pass of the event loop timed, until the session's figures are all in.
-  double longest = 0;
+  auto* app = static_cast<TimedApplication*>(QCoreApplication::instance());
+  app->longestResult = app->longestOther = 0;
+  // The events of the window's thread timed, until the session's figures are all in.
   QElapsedTimer since;
   since.start();
   qint64 tablesAt = -1;
-  while (!window.SessionComplete()) {
-    clock.restart();
+  while (!window.SessionComplete() || !window.TableFigures()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    longest = std::max(longest, Ms(clock.nsecsElapsed()));
     if (tablesAt < 0 && window.TablesReady()) tablesAt = since.nsecsElapsed();
     if (since.elapsed() > 120000) break;
   }
   const double all = Ms(since.nsecsElapsed());
-  std::printf("  window's thread: opening %.2f ms, longest event while the figures come %.2f ms\n", opening, longest);
+  std::printf("  window's thread: opening %.2f ms; then the longest result handled %.2f ms, the longest other event"
+              " (the first paints among them) %.2f ms\n",
+              opening, app->longestResult, app->longestOther);
   std::printf("  tables built after %.0f ms, the session's figures all in after %.0f ms (%s)\n", Ms(tablesAt), all,
               backlog.count() > 0 ? "ranked off the window's thread" : "ranked on the window's thread");
 
-  // One more round, as the table adds it after a draw.
+  // More rounds, as the table adds them after each draw: the longest refresh.
   std::mt19937 random(5);
   std::vector<CardCode> deck(kDeckSize);
-  table.AddRound(random, deck);
-  clock.restart();
-  window.Refresh();
-  std::printf("  a round after that: %.3f ms on the window's thread\n", Ms(clock.nsecsElapsed()));
+  double longestRound = 0;
+  for (int i = 0; i < 100; ++i) {
+    table.AddRound(random, deck);
+    clock.restart();
+    window.Refresh();
+    longestRound = std::max(longestRound, Ms(clock.nsecsElapsed()));
+  }
+  std::printf("  a round after that: at most %.3f ms on the window's thread (100 rounds)\n", longestRound);
 
   // The old window's pass: every round ranked on the window's thread, at the first look.
   clock.restart();
-  const session::SessionFigures old = session::HoldFigures(log, *odds::BuildTables(0));
+  const session::SessionFigures old = session::HoldFigures(log.From(0), *odds::BuildTables(0));
   std::printf("  the same rounds ranked in one pass (the old window's thread): %.0f ms, %d not the best\n",
               Ms(clock.nsecsElapsed()), old.notBest);
 }
@@ -102,7 +124,7 @@ void Run(std::size_t rounds) {
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
+  TimedApplication application(argc, argv);
   std::vector<std::size_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
   if (sizes.empty()) sizes = {50000, 1000000};

@@ -178,6 +178,64 @@ TEST(OddsRealWindow, CtrlOOpensItBesideTheTableAndItFollowsTheHand) {
   ASSERT_TRUE(settled().save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-2-drawn.png"), "PNG"));
 }
 
+// On a 1024 x 768 screen the two windows do not fit where the table first stands: the table
+// moves aside and both show whole, neither over the other.
+TEST(OddsRealWindow, On1024x768TheTableMovesAsideAndBothShowWhole) {
+  Desktop desk;
+  QString why;
+  ASSERT_TRUE(desk.Start(&why, QStringLiteral("1024x768x24"))) << why.toStdString();
+  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
+  ASSERT_FALSE(table.isEmpty()) << "no table window";
+  const QRect start = desk.Geometry(table);
+  ASSERT_TRUE(desk.Click(QPoint(start.left(), start.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
+  const QString odds = desk.Window(QStringLiteral("^Odds$"));
+  ASSERT_FALSE(odds.isEmpty());
+  QRect frame, beside;
+  // The table's move reaches the server before or after the Odds window shows.
+  ASSERT_TRUE(Within(10000, [&] {
+    frame = desk.Geometry(table);
+    beside = desk.Geometry(odds);
+    return !beside.intersects(frame);
+  })) << "the Odds window covers the table";
+  const QRect screen(0, 0, 1024, 768);
+  EXPECT_TRUE(screen.contains(frame));
+  EXPECT_TRUE(screen.contains(beside));
+  EXPECT_EQ(frame.size(), start.size());
+  const QPoint client(frame.left(), frame.bottom() + 1 - kClientHeight);
+  // Deal and hold the first two cards, then keep the whole screen.
+  ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
+  ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
+  ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
+  QImage last;
+  Within(60000, [&] {
+    const QImage now = desk.Screen();
+    const bool same = now == last;
+    last = now;
+    return same;
+  });
+  QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
+  ASSERT_TRUE(last.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-1024x768.png"), "PNG"));
+}
+
+// Exit does not wait for the Odds window's engine work, which has only begun when Ctrl+Q
+// follows Ctrl+O; in the sanitizer tree the exit status also carries the leak check's verdict.
+TEST(OddsRealWindow, CtrlQRightAfterCtrlOEndsTheProgramAtOnceWithStatusZero) {
+  Desktop desk;
+  QString why;
+  ASSERT_TRUE(desk.Start(&why)) << why.toStdString();
+  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
+  ASSERT_FALSE(table.isEmpty()) << "no table window";
+  const QRect frame = desk.Geometry(table);
+  ASSERT_TRUE(desk.Click(QPoint(frame.left(), frame.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
+  ASSERT_FALSE(desk.Window(QStringLiteral("^Odds$")).isEmpty());
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+q")));
+  int status = -1;
+  ASSERT_TRUE(desk.Ended(5000, &status)) << "still running 5 s after Ctrl+Q";
+  EXPECT_EQ(status, 0);
+}
+
 // Training mode on a 1024 x 768 screen with both windows: the ranked holds stay hidden until
 // the draw, a Draw that gives credits away is held back once, and the coach's tabs show.
 TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
@@ -263,24 +321,6 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   const QImage drill = settled();
   EXPECT_EQ(drill.copy(tableClient), before.copy(tableClient)) << "the drill's keys reached the table";
   ASSERT_TRUE(drill.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-5-drill.png"), "PNG"));
-}
-
-// Exit does not wait for the Odds window's engine work, which has only begun when Ctrl+Q
-// follows Ctrl+O; in the sanitizer tree the exit status also carries the leak check's verdict.
-TEST(OddsRealWindow, CtrlQRightAfterCtrlOEndsTheProgramAtOnceWithStatusZero) {
-  Desktop desk;
-  QString why;
-  ASSERT_TRUE(desk.Start(&why)) << why.toStdString();
-  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
-  ASSERT_FALSE(table.isEmpty()) << "no table window";
-  const QRect frame = desk.Geometry(table);
-  ASSERT_TRUE(desk.Click(QPoint(frame.left(), frame.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
-  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
-  ASSERT_FALSE(desk.Window(QStringLiteral("^Odds$")).isEmpty());
-  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+q")));
-  int status = -1;
-  ASSERT_TRUE(desk.Ended(5000, &status)) << "still running 5 s after Ctrl+Q";
-  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

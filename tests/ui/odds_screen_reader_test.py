@@ -1,6 +1,7 @@
 # What a screen reader reads of the Odds window through AT-SPI: its window named "Odds", the
 # list of the dealt hand's 32 holds as items that read "Hold <cards>: <value> credits, rank
-# <n>", one of them the player's hold, which moves when a card is held from the keyboard.
+# <n>", one of them the player's hold, which moves when a card is held from the keyboard; and
+# every figure of the session read as its caption and its value.
 import re
 
 from desktop_session import check, run
@@ -8,7 +9,12 @@ from desktop_session import check, run
 import desktop_session
 
 ROW = re.compile(r"Hold (nothing \(draw five\)|((Ace|Two|Three|Four|Five|Six|Seven|Eight|Nine|Ten|Jack|Queen|King)"
-                 r" of (Clubs|Diamonds|Hearts|Spades)(, )?)+): \d+\.\d\d credits, rank \d+( shared)?(, your hold)?")
+                 r" of (Clubs|Diamonds|Hearts|Spades)(, )?)+): \d+\.\d{2,} credits, rank \d+( shared)?(, your hold)?")
+
+# The session's figures, each read as its caption, then its value.
+FIGURES = ["Rounds played", "Credits staked", "Credits won", "Actual return", "Expected return of your holds",
+           "Expected return of best play on these hands",
+           "Expected credits given away by holds that were not the best"]
 
 
 def odds_frame(s):
@@ -43,6 +49,13 @@ def main(s):
     check([n for n in names if n.startswith("Hold nothing (draw five): ")], "drawing five is one of them")
     check(len(yours(names)) == 1 and yours(names)[0].startswith("Hold nothing (draw five)"),
           "nothing held yet: %s" % yours(names))
+
+    labels = [label.name for label in s.all("label", None, frame) if label is not None]
+    for caption in FIGURES:
+        read = [n for n in labels if n.startswith(caption + ": ")]
+        check(len(read) == 1 and len(read[0]) > len(caption) + 2,
+              "the figure %r reads with its value: %s" % (caption, read))
+    print("the session reads %r" % [n for n in labels if n.split(": ")[0] in FIGURES])
 
     # Back to the table, hold the first card: the player's hold is now that card alone.
     s.tool("xdotool", "windowfocus", "--sync", s.window)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QListView>
 #include <QMenu>
@@ -12,11 +14,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <future>
+#include <numeric>
+#include <random>
 #include <memory>
 
 #include "hand.h"
 #include "odds.h"
 #include "odds_holds.h"
+#include "odds_place.h"
 #include "odds_window.h"
 #include "window_fixture.h"
 
@@ -63,8 +68,8 @@ TEST_F(OddsWindowTest, AScriptedDealShowsItsBestHoldAndValueAtTheStake) {
   EXPECT_EQ(m.data(m.index(0), HoldsModel::RankRole).toString(), QStringLiteral("1"));
   EXPECT_NEAR(m.Credits(0), 2 * kFourToTheRoyal, 1e-9);
   EXPECT_EQ(m.data(m.index(0), Qt::DisplayRole).toString(),
-            QStringLiteral("Hold Ten of Spades, Jack of Spades, Queen of Spades, King of Spades: 276.60 credits, rank 1"));
-  EXPECT_TRUE(w.Text("handLine").contains(QStringLiteral("Best: hold 10\u2660 J\u2660 Q\u2660 K\u2660 for 276.60 credits")))
+            QStringLiteral("Hold Ten of Spades, Jack of Spades, Queen of Spades, King of Spades: 276.596 credits, rank 1"));
+  EXPECT_TRUE(w.Text("handLine").contains(QStringLiteral("Best: hold 10\u2660 J\u2660 Q\u2660 K\u2660 for 276.596 credits")))
       << w.Text("handLine").toStdString();
   // The engine's ordering holds below the best as well: every value is at most the one above.
   for (int row = 1; row < 32; ++row) EXPECT_LE(m.Credits(row), m.Credits(row - 1) + 1e-9) << row;
@@ -106,7 +111,7 @@ TEST_F(OddsWindowTest, EveryToggleMovesTheHighlightAndTheGivenAwayFigureAtOnce) 
   EXPECT_EQ(highlighted(), 1);
   const int row = m.ChosenRow();
   EXPECT_GT(row, 0);
-  const QString givenAway = ui::CreditsText(m.Credits(0) - m.Credits(row));
+  const QString givenAway = m.CreditsText(m.Credits(0) - m.Credits(row));
   EXPECT_TRUE(w.Text("verdictLine").contains(QStringLiteral("rank %1 of 32").arg(ui::RankText(m.Holds(), row))));
   EXPECT_TRUE(w.Text("verdictLine").contains(QStringLiteral("gives away %1 against the best").arg(givenAway)))
       << w.Text("verdictLine").toStdString();
@@ -139,6 +144,30 @@ TEST_F(OddsWindowTest, EqualBestHoldsShareTheirRank) {
   }
 }
 
+// Enough decimals to tell every two different values apart, and a hold below the best never
+// gives away "0.00", over many random deals at every stake; equal values read the same.
+TEST(OddsValues, DifferentValuesNeverReadAlike) {
+  std::mt19937 random(99);
+  std::vector<CardCode> deck(kDeckSize);
+  HoldsModel m;
+  for (int deal = 0; deal < 300; ++deal) {
+    std::iota(deck.begin(), deck.end(), 1);
+    std::shuffle(deck.begin(), deck.end(), random);
+    const std::array<CardCode, kHandSize> hand = {deck[0], deck[1], deck[2], deck[3], deck[4]};
+    const int bet = 1 + deal % kMaxBet;
+    m.Show(session::RankHolds(hand, nullptr), bet, std::nullopt);
+    const session::RankedHolds& h = m.Holds();
+    for (int row = 1; row < 32; ++row) {
+      SCOPED_TRACE(testing::Message() << "deal " << deal << ", row " << row);
+      const bool same = odds::SameValue(h.holds[row], h.holds[row - 1]);
+      EXPECT_EQ(m.CreditsText(m.Credits(row)) == m.CreditsText(m.Credits(row - 1)), same);
+      if (!odds::SameValue(h.holds[row], h.Best())) {
+        EXPECT_NE(m.CreditsText(m.Credits(0) - m.Credits(row)).toDouble(), 0.0);
+      }
+    }
+  }
+}
+
 TEST_F(OddsWindowTest, ARowReadsAsItsHoldAndValueToAScreenReader) {
   Open();
   OddsWindow& w = OpenOdds();
@@ -151,8 +180,88 @@ TEST_F(OddsWindowTest, ARowReadsAsItsHoldAndValueToAScreenReader) {
     if (QAccessibleInterface* child = list->child(i)) rows << child->text(QAccessible::Name);
   }
   EXPECT_TRUE(rows.contains(QStringLiteral(
-      "Hold Ten of Spades, Jack of Spades, Queen of Spades, King of Spades: 138.30 credits, rank 1")))
+      "Hold Ten of Spades, Jack of Spades, Queen of Spades, King of Spades: 138.298 credits, rank 1")))
       << rows.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The table's keys from the Odds window with the focus in its list, and a click on a row holds
+// its cards through the cards' own handlers: the table's marks and the game agree.
+TEST_F(OddsWindowTest, TheTablesKeysWorkFromTheOddsWindowAndARowClickHoldsItsCards) {
+  Open();
+  OddsWindow& w = OpenOdds();
+  QListView* list = w.HoldsView();
+  w.activateWindow();
+  QApplication::setActiveWindow(&w);
+  list->setFocus(Qt::OtherFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  auto marks = [&] {
+    std::array<bool, kHandSize> held{};
+    for (int i = 0; i < kHandSize; ++i) {
+      const bool mark = form->findChild<QLabel*>(QStringLiteral("Hold%1").arg(i))->text() == QStringLiteral("HOLD");
+      EXPECT_EQ(mark, State().HoldFlags[i] == 1) << i;
+      held[static_cast<std::size_t>(i)] = mark;
+    }
+    return held;
+  };
+  press(Qt::Key_Plus);
+  EXPECT_EQ(State().PlayerBet, 2);
+  cards.Then(Cards({"TS", "JS", "QS", "KS", "TH"}));
+  press(Qt::Key_Return);
+  ASSERT_EQ(State().RoundPhase, AwaitDraw);
+  // The best holds are in sight at the deal, though nothing held ranks far below them.
+  HoldsModel& m = Model(w);
+  EXPECT_GT(m.ChosenRow(), 10);
+  EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(m.index(0))));
+  press(Qt::Key_5);
+  EXPECT_EQ(marks(), (std::array<bool, kHandSize>{false, false, false, false, true}));
+
+  auto clickRow = [&](int row) {
+    list->scrollTo(m.index(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(m.index(row)).center());
+  };
+  clickRow(0);  // the four spades
+  EXPECT_EQ(marks(), (std::array<bool, kHandSize>{true, true, true, true, false}));
+  EXPECT_EQ(m.ChosenRow(), 0);
+  int nothing = 0;
+  while (m.data(m.index(nothing), HoldsModel::MaskRole).toInt() != 0) ++nothing;
+  clickRow(nothing);
+  EXPECT_EQ(marks(), (std::array<bool, kHandSize>{}));
+  clickRow(0);
+  press(Qt::Key_Enter);  // the draw, from the Odds window
+  EXPECT_EQ(State().RoundPhase, AwaitCollect);
+  // After the draw the list is the last hand's: a click on it holds nothing more.
+  clickRow(nothing);
+  EXPECT_EQ(marks(), (std::array<bool, kHandSize>{true, true, true, true, false}));
+
+  // GAME > Exit's key from here too.
+  bool timedOut = false;
+  QTimer::singleShot(0, &w, [&] { press(Qt::Key_Q, Qt::ControlModifier); });
+  QTimer::singleShot(10000, &w, [&] {
+    timedOut = true;
+    QCoreApplication::exit(1);
+  });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(timedOut);
+}
+
+// Each figure of the session reads as its caption and its value.
+TEST_F(OddsWindowTest, EverySessionFigureReadsWithItsCaption) {
+  Open();
+  OddsWindow& w = OpenOdds();
+  WaitForTables(w);
+  form->DRAWClick();
+  form->DRAWClick();
+  for (const char* name : {"rounds", "staked", "won", "actualReturn", "chosenReturn", "bestReturn", "givenAway"}) {
+    const auto* label = w.findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_FALSE(label->text().isEmpty()) << name;
+    EXPECT_TRUE(label->accessibleName().endsWith(QStringLiteral(": ") + label->text())) << label->accessibleName().toStdString();
+    EXPECT_GT(label->accessibleName().size(), label->text().size() + 4) << name;
+  }
+  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("rounds"))->accessibleName(), QStringLiteral("Rounds played: 1"));
 }
 
 // What the engine says of each round, added up by the test itself.
@@ -245,6 +354,26 @@ TEST(RoundLog, ARoundIsEightBytesAndReadsBackAsRecorded) {
   EXPECT_EQ(r.Hold(), 0b10110);
   EXPECT_EQ(r.HandCode(), 9);
   EXPECT_EQ(r.Bet(), 10);
+
+  // Across its blocks, a stretch of the log reads back every round in order, and keeps what
+  // it read when more are added.
+  session::RoundLog log;
+  auto round = [](std::size_t i) {
+    return session::RoundRecord({static_cast<CardCode>(1 + i % 52), 2, 3, 4, 5}, static_cast<std::uint8_t>(i % 32),
+                                static_cast<int>(i % 10), 1 + static_cast<int>(i % 10));
+  };
+  for (std::size_t i = 0; i < 2 * session::kRoundBlock + 5; ++i) log.Add(round(i));
+  const session::RoundStretch stretch = log.From(session::kRoundBlock - 3);
+  for (std::size_t i = log.Size(); i < 3 * session::kRoundBlock; ++i) log.Add(round(i));
+  std::size_t next = session::kRoundBlock - 3, seen = 0;
+  stretch.ForEach([&](const session::RoundRecord& r) {
+    EXPECT_EQ(r, round(next)) << next;
+    ++next;
+    ++seen;
+  });
+  EXPECT_EQ(seen, session::kRoundBlock + 8);
+  EXPECT_EQ(log.Size(), 3 * session::kRoundBlock);
+  EXPECT_EQ(log.Back(), round(3 * session::kRoundBlock - 1));
 }
 
 // The engine's work, held at its start until the test lets it go.
@@ -313,7 +442,6 @@ TEST(OddsWindowSeed, TheCardsDealtAreTheSameWithTheWindowOpenOrClosed) {
 TEST_F(OddsWindowTest, OpensBesideTheTableWithoutCoveringItAndClosingItChangesNothing) {
   Open();
   const QRect table = form->frameGeometry();
-  const QRect client(form->centralWidget()->mapToGlobal(QPoint(0, 0)), form->centralWidget()->size());
   EXPECT_EQ(form->oddsWindow(), nullptr) << "made before it was asked for";
   QAction* odds = form->findChild<QAction*>(QStringLiteral("mhelpodds"));
   ASSERT_NE(odds, nullptr);
@@ -326,13 +454,13 @@ TEST_F(OddsWindowTest, OpensBesideTheTableWithoutCoveringItAndClosingItChangesNo
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Odds"));
   EXPECT_FALSE(w->isModal());
-  // Where the placing rule puts it on this screen; clear of the table wherever there is room.
+  // Clear of the table's client area, wherever that has gone, and on the screen.
   const QRect area = form->screen()->availableGeometry();
-  EXPECT_EQ(w->frameGeometry().topLeft(), ui::PlaceBeside(table, w->frameGeometry().size(), area));
-  if (area.right() - table.right() > w->frameGeometry().width() + 8) {
-    EXPECT_FALSE(w->frameGeometry().intersects(client));
-  }
-  EXPECT_EQ(form->frameGeometry(), table);
+  const QRect clientNow(form->centralWidget()->mapToGlobal(QPoint(0, 0)), form->centralWidget()->size());
+  EXPECT_FALSE(w->frameGeometry().intersects(clientNow));
+  EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+  EXPECT_EQ(form->frameGeometry().size(), table.size());
+  const QRect tableNow = form->frameGeometry();
 
   Deal({"TS", "JS", "QS", "KS", "TH"});
   // At least ten holds in sight; the rest scroll.
@@ -344,6 +472,7 @@ TEST_F(OddsWindowTest, OpensBesideTheTableWithoutCoveringItAndClosingItChangesNo
   EXPECT_EQ(State().RoundPhase, before.RoundPhase);
   EXPECT_EQ(State().UsedCards, before.UsedCards);
   EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->frameGeometry(), tableNow) << "closing it moved the table";
   // Opened again: the same window, showing the hand as it is now.
   form->pcard3MouseDown();
   odds->trigger();
@@ -368,21 +497,41 @@ TEST_F(OddsWindowTest, ClosingTheTableEndsTheProgramWithTheOddsWindowStillOpen) 
   EXPECT_EQ(form->oddsWindow(), &w);  // the table's owner destroys it with the table
 }
 
-TEST(OddsWindowPlace, BesideTheTableOnTheSideWithRoom) {
-  const QRect screen(0, 0, 1280, 800);
+TEST(OddsWindowPlace, BesideTheTableClearOfItAndOnTheScreen) {
+  const QSize want(400, 700), least(330, 260);
   struct Case {
     const char* name;
+    QRect area;
     QRect table;
-    QSize own;
-    QPoint expected;
+    ui::OddsPlacement expected;
   };
   const Case cases[] = {
-      {"room on the right", QRect(100, 100, 430, 360), QSize(420, 600), QPoint(538, 100)},
-      {"only room on the left", QRect(800, 50, 430, 360), QSize(420, 600), QPoint(372, 50)},
-      {"low on the screen: moved up to fit", QRect(100, 500, 430, 360), QSize(420, 600), QPoint(538, 200)},
-      {"no room either side: the roomier side", QRect(300, 0, 430, 360), QSize(600, 600), QPoint(680, 0)},
+      {"room on the right: the table stays", QRect(0, 0, 1280, 1024), QRect(100, 100, 430, 380),
+       {QPoint(100, 100), QRect(538, 100, 400, 700)}},
+      {"only room on the left", QRect(0, 0, 1280, 1024), QRect(800, 50, 430, 380), {QPoint(800, 50), QRect(392, 50, 400, 700)}},
+      {"low on the screen: moved up to fit", QRect(0, 0, 1280, 1024), QRect(100, 500, 430, 380),
+       {QPoint(100, 500), QRect(538, 324, 400, 700)}},
+      {"1024 x 768, the table in the middle: it moves aside", QRect(0, 0, 1024, 768), QRect(297, 194, 430, 380),
+       {QPoint(186, 194), QRect(624, 68, 400, 700)}},
+      {"a panel on the left of the screen", QRect(60, 0, 964, 768), QRect(327, 194, 430, 380),
+       {QPoint(186, 194), QRect(624, 68, 400, 700)}},
+      {"800 x 600: the table to the left edge, the window narrower and as tall as the screen", QRect(0, 0, 800, 600),
+       QRect(185, 110, 430, 380), {QPoint(0, 110), QRect(438, 0, 362, 600)}},
+      {"1280 x 1024 at scale 2: no room worth it either way, the larger one", QRect(0, 0, 640, 512),
+       QRect(105, 66, 430, 380), {QPoint(0, 66), QRect(438, 0, 202, 512)}},
+      {"wide and low: below the table", QRect(0, 0, 700, 1200), QRect(135, 410, 430, 380),
+       {QPoint(135, 0), QRect(0, 388, 400, 700)}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ui::PlaceBeside(c.table, c.own, screen), c.expected) << c.name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ui::OddsPlacement p = ui::PlaceOdds(c.area, c.table, want, least);
+    EXPECT_EQ(p.table, c.expected.table);
+    EXPECT_EQ(p.odds, c.expected.odds);
+    const QRect table(p.table, c.table.size());
+    EXPECT_FALSE(p.odds.intersects(table));
+    EXPECT_TRUE(c.area.contains(p.odds));
+    EXPECT_TRUE(c.area.contains(table));
+  }
 }
 
 }  // namespace
