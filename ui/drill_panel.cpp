@@ -29,6 +29,7 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
   setObjectName(QStringLiteral("drillPanel"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The button and Submit above, the five cards below: narrow enough for the window's column.
   auto* top = new QHBoxLayout;
   start_ = new QPushButton(QStringLiteral("Drill"), this);
   start_->setObjectName(QStringLiteral("drill"));
@@ -36,6 +37,13 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
   start_->setFocusPolicy(Qt::TabFocus);
   start_->setToolTip(QStringLiteral("Practice hands of the drill's own: 1..5 hold, Enter submits"));
   top->addWidget(start_);
+  submit_ = new QPushButton(QStringLiteral("Submit"), this);
+  submit_->setObjectName(QStringLiteral("drillSubmit"));
+  submit_->setFocusPolicy(Qt::NoFocus);
+  top->addWidget(submit_);
+  top->addStretch(1);
+  layout->addLayout(top);
+  auto* row = new QHBoxLayout;
   for (int i = 0; i < kHandSize; ++i) {
     auto* card = new QPushButton(this);
     card->setObjectName(QStringLiteral("drillCard%1").arg(i + 1));
@@ -44,14 +52,10 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
     card->setMinimumWidth(44);
     connect(card, &QPushButton::clicked, this, [this, i] { Toggle(i); });
     cards_[static_cast<std::size_t>(i)] = card;
-    top->addWidget(card);
+    row->addWidget(card);
   }
-  submit_ = new QPushButton(QStringLiteral("Submit"), this);
-  submit_->setObjectName(QStringLiteral("drillSubmit"));
-  submit_->setFocusPolicy(Qt::NoFocus);
-  top->addWidget(submit_);
-  top->addStretch(1);
-  layout->addLayout(top);
+  row->addStretch(1);
+  layout->addLayout(row);
   result_ = new QLabel(this);
   result_->setObjectName(QStringLiteral("drillResult"));
   result_->setWordWrap(true);
