@@ -8,7 +8,9 @@
 namespace drawlet::odds {
 
 const std::vector<DealClassCards>& AllDealClasses() {
-  static const std::vector<DealClassCards> classes = [] {
+  // Made once and never freed: work still running on another thread as the program ends (the
+  // Odds window's charts are never waited for) may still read it.
+  static const std::vector<DealClassCards>* const classes = new std::vector<DealClassCards>([] {
     // Two halves at once, as the engine's own tables build them.
     std::vector<detail::DealClass> second;
     std::thread other([&] { second = detail::DealClasses(1, 2); });
@@ -25,8 +27,8 @@ const std::vector<DealClassCards>& AllDealClasses() {
       }
     }
     return all;
-  }();
-  return classes;
+  }());
+  return *classes;
 }
 
 }  // namespace drawlet::odds

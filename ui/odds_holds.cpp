@@ -298,7 +298,14 @@ void HoldsPanel::Show(const GameState& state, const session::RoundLog& log, cons
   verdictLine_->show();
   const session::RankedHolds& holds = *shown;
   const bool newHand = !model_->Holds().valid || model_->Holds().hand != holds.hand;
-  if (onTable_) {
+  if (onTable_ && training_) {
+    // Training: the ranks and the best hold stay hidden until the draw; the player's own hold shows.
+    model_->Clear();
+    handLine_->setText(QStringLiteral("Dealt %1 at stake %2. Training: the ranked holds show after the draw.")
+                           .arg(ShortHoldText(holds.hand, 0x1F))
+                           .arg(state.PlayerBet));
+    verdictLine_->setText(QStringLiteral("You hold %1.").arg(ShortHoldText(holds.hand, MaskOf(state))));
+  } else if (onTable_) {
     // Dealt and not yet drawn: the holds of the hand on the table, the player's marked.
     const std::uint8_t mask = MaskOf(state);
     model_->Show(holds, state.PlayerBet, mask);
@@ -338,6 +345,21 @@ void HoldsPanel::Show(const GameState& state, const session::RoundLog& log, cons
                                      .arg(ShortHoldText(dealt, last.Hold()), RankText(holds, row),
                                           m.CreditsText(m.Credits(0) - m.Credits(row)), BestHoldsText(holds)));
   }
+}
+
+void HoldsPanel::ShowMistake(const coach::Mistake& mistake, const odds::Tables* tables) {
+  const session::RankedHolds& holds = Analyse(mistake.hand, tables);
+  if (!holds.valid) return;
+  onTable_ = false;  // an old hand: a row click holds nothing on the table
+  const HoldsModel& m = *model_;
+  model_->Show(holds, mistake.bet, mistake.held);
+  const int row = model_->ChosenRow();
+  view_->scrollTo(model_->index(row), QAbstractItemView::EnsureVisible);
+  handLine_->setText(QStringLiteral("A mistake: dealt %1 at stake %2.").arg(ShortHoldText(mistake.hand, 0x1F)).arg(mistake.bet));
+  verdictLine_->show();
+  verdictLine_->setText(QStringLiteral("You held %1 (rank %2): it cost %3 expected credits against %4.")
+                            .arg(ShortHoldText(mistake.hand, mistake.held), RankText(holds, row),
+                                 m.CreditsText(m.Credits(0) - m.Credits(row)), BestHoldsText(holds)));
 }
 
 }  // namespace drawlet::ui

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "mistakes.h"
 #include "odds_figures.h"
 #include "round_log.h"
 
@@ -80,6 +81,10 @@ class HoldsPanel : public QWidget {
   // the engine's tables once built (faster), else nullptr.
   void Show(const GameState& state, const session::RoundLog& log, const odds::Tables* tables);
   const session::RankedHolds& Analysed() const { return analysed_; }  // the last hand worked out
+  // Training mode: the hand on the table shows no ranks and no best hold until it is drawn.
+  void SetTraining(bool on) { training_ = on; }
+  // A mistake of the session: that hand's holds again, the hold drawn marked, until the next Show.
+  void ShowMistake(const coach::Mistake& mistake, const odds::Tables* tables);
 
   HoldsModel* Model() const { return model_; }
   QListView* View() const { return view_; }
@@ -96,6 +101,7 @@ class HoldsPanel : public QWidget {
   QLabel *handLine_ = nullptr, *verdictLine_ = nullptr;
   session::RankedHolds analysed_;
   bool onTable_ = false;  // the list shows the hand on the table, not yet drawn
+  bool training_ = false;
 };
 
 }  // namespace drawlet::ui

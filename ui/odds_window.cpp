@@ -2,6 +2,7 @@
 #include "odds_window.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QScreen>
@@ -11,10 +12,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "coach_chart.h"
+#include "coach_section.h"
 #include "odds_chart.h"
 #include "odds_holds.h"
 #include "odds_place.h"
 #include "odds_session.h"
+#include "training_panel.h"
 
 namespace drawlet::ui {
 
@@ -50,7 +54,14 @@ OddsWindow::OddsWindow(TableLink& table, session::EngineWork work)
   auto* layout = new QVBoxLayout(content);
   layout->setSpacing(4);
 
-  layout->addWidget(Heading(QStringLiteral("This hand"), content));
+  // The coach: made with this window, so nothing of it exists before the window is opened.
+  coach_ = new CoachSection(GameCharts(), std::nullopt, content);
+  auto* handHead = new QHBoxLayout;
+  handHead->addWidget(Heading(QStringLiteral("This hand"), content));
+  handHead->addStretch(1);
+  handHead->addWidget(coach_->Training());
+  layout->addLayout(handHead);
+  layout->addWidget(coach_->Training()->LineLabel());
   holds_ = new HoldsPanel(content);
   connect(holds_, &HoldsPanel::holdClicked, this, [this](std::uint8_t mask) { table_.HoldCards(mask); });
   layout->addWidget(holds_, 1);
@@ -68,8 +79,17 @@ OddsWindow::OddsWindow(TableLink& table, session::EngineWork work)
   connect(sessionPanel_, &SessionPanel::resetClicked, this, &OddsWindow::ResetSession);
   layout->addWidget(sessionPanel_);
 
+  // The hands got against best play share the coach's tabs, first.
   chart_ = new HandChart(content);
-  layout->addWidget(chart_);
+  coach_->AddFirstTab(chart_, QStringLiteral("Hands"));
+  layout->addWidget(coach_);
+  connect(coach_, &CoachSection::trainingToggled, this, [this] {
+    UpdateGate();
+    Refresh();
+  });
+  connect(coach_, &CoachSection::holdWanted, this, [this](std::uint8_t mask) { table_.HoldCards(mask); });
+  connect(coach_, &CoachSection::mistakeChosen, this,
+          [this](const coach::Mistake& m) { holds_->ShowMistake(m, EngineTables()); });
   scroll_->setWidget(content);
 
   // The table's keys act here too, each through the table's own handler.
@@ -86,7 +106,7 @@ OddsWindow::OddsWindow(TableLink& table, session::EngineWork work)
 }
 
 // The work off the window's thread is not waited for: it runs on, and what it sends is dropped.
-OddsWindow::~OddsWindow() = default;
+OddsWindow::~OddsWindow() { table_.SetDrawGate(nullptr); }
 
 HoldsModel* OddsWindow::Model() const { return holds_->Model(); }
 QListView* OddsWindow::HoldsView() const { return holds_->View(); }
@@ -114,14 +134,38 @@ const odds::Tables* OddsWindow::EngineTables() const { return tables_.get(); }
 void OddsWindow::showEvent(QShowEvent* event) {
   Refresh();
   QWidget::showEvent(event);
+  UpdateGate();
+}
+
+void OddsWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  UpdateGate();  // closed, the window holds nothing back
+}
+
+void OddsWindow::UpdateGate() { table_.SetDrawGate(isVisible() && coach_->TrainingOn() ? this : nullptr); }
+
+bool OddsWindow::AllowDraw() {
+  const GameState& state = table_.GameView();
+  if (state.RoundPhase != AwaitDraw || !coach_->TrainingOn()) return true;
+  const std::array<CardCode, kHandSize> hand = {state.UsedCards[0], state.UsedCards[1], state.UsedCards[2],
+                                                state.UsedCards[3], state.UsedCards[4]};
+  const session::RankedHolds& shown = holds_->Analysed();
+  if (shown.valid && shown.hand == hand) return coach_->AllowDraw(state, shown);
+  return coach_->AllowDraw(state, session::RankHolds(hand, EngineTables()));
 }
 
 void OddsWindow::Refresh() {
   // Hidden, it waits: showing it reads everything again.
   if (!isVisible() && testAttribute(Qt::WA_WState_Created)) return;
-  holds_->Show(table_.GameView(), table_.Rounds(), EngineTables());
+  const GameState& state = table_.GameView();
+  holds_->SetTraining(coach_->TrainingOn());
+  holds_->Show(state, table_.Rounds(), EngineTables());
   ShowTable();
   ShowSession();
+  const session::RankedHolds& shown = holds_->Analysed();
+  const bool onTable = state.RoundPhase == AwaitDraw && shown.valid &&
+                       std::equal(shown.hand.begin(), shown.hand.end(), state.UsedCards.begin());
+  coach_->Refresh(state, table_.Rounds(), onTable ? &shown : nullptr, EngineTables());
 }
 
 void OddsWindow::ShowTable() {
@@ -152,6 +196,7 @@ void OddsWindow::ResetSession() {
   startTotals_ = log.Totals();
   rankedFigures_ = {};
   ++generation_;
+  coach_->ResetSession(log);
   Refresh();
 }
 

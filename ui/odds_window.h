@@ -11,6 +11,7 @@
 
 #include "engine_work.h"
 #include "odds.h"
+#include "mistakes.h"
 #include "odds_background.h"
 #include "odds_figures.h"
 #include "table_link.h"
@@ -22,12 +23,13 @@ class QTimer;
 
 namespace drawlet::ui {
 
+class CoachSection;
 class HandChart;
 class HoldsModel;
 class HoldsPanel;
 class SessionPanel;
 
-class OddsWindow : public QWidget {
+class OddsWindow : public QWidget, private DrawGate {
   Q_OBJECT
 
  public:
@@ -57,6 +59,7 @@ class OddsWindow : public QWidget {
   const std::optional<odds::TableReturn>& TableFigures() const { return tableReturn_; }
   bool TablesReady() const { return tables_ != nullptr; }
   QString Text(const char* labelName) const;  // the text of one of the window's labels
+  CoachSection* Coach() const { return coach_; }
 
   // The background's results, on the window's thread.
   void OnTablesReady(std::shared_ptr<const odds::Tables> tables);
@@ -73,12 +76,15 @@ class OddsWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void CountSession();
   const odds::Tables* EngineTables() const;
   void ShowTable();
   void ShowSession();
+  bool AllowDraw() override;  // training mode's gate on the table's Draw
+  void UpdateGate();          // the gate is set while the window shows with training on
 
   TableLink& table_;
   QScrollArea* scroll_ = nullptr;  // the window scrolls when the screen is smaller than it
@@ -86,6 +92,7 @@ class OddsWindow : public QWidget {
   QLabel* tableLine_ = nullptr;
   SessionPanel* sessionPanel_ = nullptr;
   HandChart* chart_ = nullptr;
+  CoachSection* coach_ = nullptr;
   QTimer* progressTimer_ = nullptr;
 
   session::SessionFigures session_;   // as last shown

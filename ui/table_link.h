@@ -15,6 +15,16 @@
 
 namespace drawlet::ui {
 
+// Asked before the Draw that replaces cards reaches the game, while one is set: false holds
+// that Draw back (the game never sees the press).
+class DrawGate {
+ public:
+  virtual bool AllowDraw() = 0;
+
+ protected:
+  ~DrawGate() = default;
+};
+
 class TableLink {
  public:
   virtual const GameState& GameView() const = 0;
@@ -25,6 +35,9 @@ class TableLink {
   virtual void HoldCards(std::uint8_t mask) = 0;
   // The table's keys and menu shortcuts, also while `window` has the focus.
   virtual void AddTableKeys(QWidget& window) = 0;
+  // The gate on the Draw that replaces cards, or nullptr for none (the table's own way). A
+  // table without a Draw of its own (a benchmark's, say) has nothing to gate.
+  virtual void SetDrawGate(DrawGate* gate) { (void)gate; }
 
  protected:
   ~TableLink() = default;

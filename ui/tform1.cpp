@@ -481,6 +481,7 @@ void TForm1::Play(void (Game::*entry)()) {
 void TForm1::BETUPClick() { Play(&Game::BETUPClick); }
 void TForm1::BETDOWNClick() { Play(&Game::BETDOWNClick); }
 void TForm1::DRAWClick() {
+  if (drawGate_ && game_.State().RoundPhase == AwaitDraw && !drawGate_->AllowDraw()) return;
   const session::RoundLog::Pending pending = session::RoundLog::BeforeDraw(game_.State());
   game_.DRAWClick();
   roundLog_.AfterDraw(pending, game_.State());

@@ -125,6 +125,7 @@ class TForm1 : public QMainWindow, public drawlet::Table, public drawlet::ui::Ta
   QWidget& TableWindow() override { return *this; }
   void HoldCards(std::uint8_t mask) override;
   void AddTableKeys(QWidget& window) override;
+  void SetDrawGate(drawlet::ui::DrawGate* gate) override { drawGate_ = gate; }
 
   // drawlet::Table
   void PlaceCard(int position, drawlet::CardCode code) override;
@@ -173,5 +174,6 @@ class TForm1 : public QMainWindow, public drawlet::Table, public drawlet::ui::Ta
   std::array<drawlet::CardCode, drawlet::kHandSize> shownCards_{};  // 0: the back
   bool placed_ = false;
   drawlet::session::RoundLog roundLog_;
-  std::unique_ptr<drawlet::ui::OddsWindow> odds_;  // made when it is first opened
+  drawlet::ui::DrawGate* drawGate_ = nullptr;       // training mode's, while the Odds window has it on
+  std::unique_ptr<drawlet::ui::OddsWindow> odds_;  // made when it is first opened; clears drawGate_ as it goes
 };

@@ -236,6 +236,93 @@ TEST(OddsRealWindow, CtrlQRightAfterCtrlOEndsTheProgramAtOnceWithStatusZero) {
   EXPECT_EQ(status, 0);
 }
 
+// Training mode on a 1024 x 768 screen with both windows: the ranked holds stay hidden until
+// the draw, a Draw that gives credits away is held back once, and the coach's tabs show.
+TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
+  Desktop desk;
+  QString why;
+  ASSERT_TRUE(desk.Start(&why, QStringLiteral("1024x768x24"))) << why.toStdString();
+  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
+  ASSERT_FALSE(table.isEmpty()) << "no table window";
+  // The table to the screen's left edge first, as a player makes room for the Odds window.
+  ASSERT_TRUE(desk.Ok(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), table,
+                                                  QStringLiteral("0"), QStringLiteral("40")}));
+  const QRect frame = desk.Geometry(table);
+  const QPoint client(frame.left(), frame.bottom() + 1 - kClientHeight);
+  const QRect tableClient(client, QSize(kClientWidth, kClientHeight));
+  const QRect cards(client + QPoint(0, 210), QSize(kClientWidth, 110));
+  // xdotool's mousemove --sync waits for a move: each press a pixel off the last.
+  int nudge = 0;
+  auto draw = [&] { return desk.Click(client + QPoint(216 + 102 + (nudge ^= 1), 144 + 26)); };
+  ASSERT_TRUE(desk.Click(client + QPoint(100, 100)));
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
+  const QString odds = desk.Window(QStringLiteral("^Odds$"));
+  ASSERT_FALSE(odds.isEmpty());
+  QRect w = desk.Geometry(odds);
+  EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(w)) << "off the screen: " << w.x() << "," << w.y() << " " << w.width() << "x" << w.height();
+  EXPECT_FALSE(w.intersects(tableClient)) << w.x() << "," << w.y() << " " << w.width() << "x" << w.height() << " table " << frame.x() << "," << frame.y();
+  auto settled = [&] {
+    QImage last;
+    Within(60000, [&] {
+      const QImage now = desk.Screen();
+      const bool same = now == last;
+      last = now;
+      return same;
+    });
+    return last;
+  };
+  // The holds list's middle, as a share of the window: one colour when it lists nothing.
+  auto plainList = [&](const QImage& screen) {
+    const QImage list = screen.copy(QRect(w.topLeft() + QPoint(40, 120), QSize(w.width() - 100, 150)));
+    for (int y = 0; y < list.height(); ++y) {
+      for (int x = 0; x < list.width(); ++x) {
+        if (list.pixel(x, y) != list.pixel(0, 0)) return false;
+      }
+    }
+    return true;
+  };
+  ASSERT_TRUE(draw());  // deal, training off: the holds listed
+  EXPECT_FALSE(plainList(settled()));
+  ASSERT_TRUE(draw());
+  ASSERT_TRUE(draw());  // collect
+  settled();
+
+  // Training mode on (its box beside the hand's heading), then deal.
+  ASSERT_TRUE(desk.Click(w.topLeft() + QPoint(w.width() - 190, 21)));
+  settled();
+  w = desk.Geometry(odds);
+  ASSERT_TRUE(draw());
+  const QImage dealt = settled();
+  EXPECT_TRUE(plainList(dealt)) << "the ranked holds show before the draw";
+  QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
+  ASSERT_TRUE(dealt.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-1-training-dealt.png"), "PNG"));
+  // Draw with nothing held: held back unless drawing five is the best this time; Draw again draws.
+  ASSERT_TRUE(draw());
+  const QImage first = settled();
+  const bool heldBack = first.copy(cards) == dealt.copy(cards);
+  if (heldBack) {
+    ASSERT_TRUE(first.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-2-held-back.png"), "PNG"));
+    ASSERT_TRUE(draw());
+  }
+  const QImage drawn = settled();
+  EXPECT_NE(drawn.copy(cards), dealt.copy(cards)) << "Draw again did not draw";
+  EXPECT_FALSE(plainList(drawn)) << "the ranked holds stay hidden after the draw";
+  ASSERT_TRUE(drawn.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-3-drawn.png"), "PNG"));
+  // The chart's tab, then the drill's, started, one card held and submitted.
+  w = desk.Geometry(odds);
+  const int tabs = w.bottom() - 188;
+  ASSERT_TRUE(desk.Click(QPoint(w.left() + 101, tabs)));
+  ASSERT_TRUE(settled().save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-4-chart.png"), "PNG"));
+  ASSERT_TRUE(desk.Click(QPoint(w.left() + 282, tabs)));
+  ASSERT_TRUE(desk.Click(QPoint(w.left() + 40, tabs + 28)));
+  const QImage before = settled();
+  ASSERT_TRUE(desk.Key(QStringLiteral("1")));
+  ASSERT_TRUE(desk.Key(QStringLiteral("Return")));
+  const QImage drill = settled();
+  EXPECT_EQ(drill.copy(tableClient), before.copy(tableClient)) << "the drill's keys reached the table";
+  ASSERT_TRUE(drill.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-5-drill.png"), "PNG"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,0 +1,89 @@
+// The drill: practice hands from a generator of its own (never the game's), dealt more often
+// where the player goes wrong and where the best two holds are close; its accuracy and the
+// credits it lost per 100 decisions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <span>
+
+#include "credits.h"
+#include "game_state.h"
+#include "odds.h"
+
+namespace drawlet::coach {
+
+// The kind of a hand, as the drill counts the player's mistakes: the number of the chart line
+// that decides it, once a chart is there; until then BuiltInKind.
+using HandKind = std::function<int(std::span<const CardCode, kHandSize> hand, const std::array<odds::HoldValue, 32>& holds)>;
+// The best hold's category of the dealt cards kept and how many cards it keeps: 11 * kept + category.
+int BuiltInKind(std::span<const CardCode, kHandSize> hand, const std::array<odds::HoldValue, 32>& holds);
+
+struct DrillHand {
+  std::array<CardCode, kHandSize> cards{};
+  std::array<odds::HoldValue, 32> holds{};
+  int kind = 0;
+  ExactCredits gap;  // the best hold against the second best, per credit staked
+};
+
+struct DrillAnswer {
+  bool best = false;  // the hold was worth as much as the best
+  ExactCredits cost;  // at the drill's stake
+  std::uint8_t bestMask = 0;
+};
+
+struct DrillStats {
+  int decisions = 0;
+  int best = 0;
+  ExactCredits lost;
+  double Accuracy() const { return decisions ? 100.0 * best / decisions : 0.0; }  // per cent
+  double LostPer100() const { return decisions ? 100.0 * lost.Value() / decisions : 0.0; }
+  bool operator==(const DrillStats&) const = default;
+};
+
+class Drill {
+ public:
+  // tables: the engine's tables, or nullptr (slower); kind: empty for BuiltInKind.
+  Drill(std::uint64_t seed, odds::PayTable table, int bet = 1, const odds::Tables* tables = nullptr,
+        HandKind kind = {});
+
+  const DrillHand& Deal();  // a new hand
+  bool Dealt() const { return dealt_; }
+  const DrillHand& Hand() const { return hand_; }
+  // The player's hold for the hand dealt; the hand is then done (Deal the next). A Submit
+  // with no hand dealt answers a default and counts nothing.
+  DrillAnswer Submit(std::uint8_t hold);
+
+  const DrillStats& Stats() const { return stats_; }
+  void Reset();  // the figures and the kinds' counts; the generator runs on
+
+  void SetTables(const odds::Tables* tables) { tables_ = tables; }
+  void SetKind(HandKind kind);
+
+  // How strongly a hand is wanted, 1 .. kMaxWeight: more for a kind the player gets wrong
+  // (by its share of wrong answers), more for a close call.
+  double Weight(const DrillHand& hand) const;
+  static constexpr double kMaxWeight = 12.0;
+
+ private:
+  DrillHand Candidate();
+
+  std::mt19937_64 engine_;
+  odds::PayTable table_;
+  int bet_;
+  const odds::Tables* tables_;
+  HandKind kind_;
+  bool dealt_ = false;
+  DrillHand hand_;
+  DrillStats stats_;
+  struct Tally {
+    int seen = 0;
+    int wrong = 0;
+  };
+  std::map<int, Tally> kinds_;
+};
+
+}  // namespace drawlet::coach

@@ -1,0 +1,99 @@
+// The Odds window's strategy chart for the table's pay table: standard length unless the
+// player picks short or full; the line that decides the hand on the table highlighted, the
+// line the player's hold belongs to beside it, and after the draw the verdict in the chart's
+// words. Charts are made on a thread of their own; the table never waits for one.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "chart_lines.h"
+#include "credits.h"
+#include "game_state.h"
+#include "odds.h"
+
+class QButtonGroup;
+class QLabel;
+class QListWidget;
+
+namespace drawlet::ui {
+
+enum class ChartLength { Short = 0, Standard = 1, Full = 2 };
+
+// A chart of one length, ready to show and to read.
+struct ChartBook {
+  std::vector<coach::ChartLine> lines;  // top line first
+  coach::ChartReader reader;
+};
+// Makes the chart of a length from the engine's tables; runs off the window's thread and is
+// never waited for, so it must touch no widget and nothing that goes before the program ends.
+using ChartMaker = std::function<ChartBook(ChartLength, const odds::Tables& tables)>;
+
+class ChartPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ChartPanel(ChartMaker maker, QWidget* parent = nullptr);
+  ~ChartPanel() override;  // drops a chart still being made; never waits for it
+
+  // The engine's tables, kept for the rest of the run. A chart is made once it is wanted
+  // (its tab shown, training or the drill on) and the tables are there.
+  void SetTables(const odds::Tables* tables);
+  void Want();
+  void SetLength(ChartLength length);  // as the player's click does
+  ChartLength Length() const { return length_; }
+  bool Ready() const { return book_ != nullptr; }  // the chart of the length shown is there
+  bool Asked() const { return asked_[static_cast<std::size_t>(length_)]; }  // it is being made, or made
+  const ChartBook* Book() const { return book_.get(); }
+
+  // The round on the table: the deal highlights the deciding line, every toggle names the
+  // hold's line; after the draw, `drawnHold` and its cost give the verdict.
+  struct Round {
+    bool dealt = false;  // five cards face up
+    bool training = false;  // training mode before the draw: the hand's lines stay hidden
+    std::array<CardCode, kHandSize> hand{};
+    std::uint8_t hold = 0;
+    std::optional<coach::ExactCredits> cost;  // after the draw: what the hold drawn gave away
+    bool operator==(const Round&) const = default;
+  };
+  void ShowRound(const Round& round);
+
+  int HighlightedRow() const;  // -1 when none
+  QString HoldLine() const;
+  QString VerdictLine() const;
+  QListWidget* List() const { return list_; }
+
+ signals:
+  void chartReady();  // the chart of the length shown has arrived
+
+ private:
+  struct Background {
+    std::mutex mutex;
+    bool alive = true;
+  };
+  void Request(ChartLength length);
+  void Arrived(ChartLength length, std::shared_ptr<const ChartBook> book);
+  void Redraw();
+
+  ChartMaker maker_;
+  ChartLength length_ = ChartLength::Standard;
+  std::array<std::shared_ptr<const ChartBook>, 3> made_{};
+  std::array<bool, 3> asked_{};
+  std::shared_ptr<const ChartBook> book_;
+  std::shared_ptr<Background> background_;
+  const odds::Tables* tables_ = nullptr;
+  bool wanted_ = false;
+  Round round_;
+  QButtonGroup* lengths_ = nullptr;
+  QListWidget* list_ = nullptr;
+  QLabel* holdLine_ = nullptr;
+  QLabel* verdict_ = nullptr;
+  int highlighted_ = -1;
+};
+
+}  // namespace drawlet::ui
