@@ -154,7 +154,6 @@ class TForm1 : public QMainWindow, public drawlet::Table {
   void CreateMenus();
   void WireKeys();
   void LoadOptions();
-  void WriteFirstRunOptions();
   void StoreOption(QAction* item, const QString& valueName);
   void ShowMessage(const QString& text);
   void UpdateCardName(int position);
