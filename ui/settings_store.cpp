@@ -16,10 +16,12 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,10 +239,6 @@ int DigitValue(char c, int base) {
   return v < base ? v : -1;
 }
 
-// A value: blanks around it dropped, quotes keep what they enclose, C escapes, and commas
-// outside quotes make it a list.
-QVariant UnescapedValue(QByteArrayView text);
-
 QString Chopped(const QString& s, qsizetype keep) {
   // Trailing blanks go, but not those an escape or quotes put there (before `keep`).
   qsizetype end = s.size();
@@ -265,7 +263,10 @@ QVariant StringToVariant(const QString& s) {
   return s;
 }
 
+// A value: blanks around it dropped, quotes keep what they enclose, C escapes, and commas
+// outside quotes make it a list.
 QVariant UnescapedValue(QByteArrayView text) {
+  QStringDecoder utf8(QStringDecoder::Utf8);  // one for the whole value: a mark is dropped at its start only
   QStringList list;
   bool isList = false;
   bool quoted = false;
@@ -327,7 +328,7 @@ QVariant UnescapedValue(QByteArrayView text) {
     } else {
       qsizetype j = i + 1;
       while (j < size && text[j] != '\\' && text[j] != '"' && text[j] != ',') ++j;
-      current += QString::fromUtf8(text.sliced(i, j - i));
+      current += utf8(text.sliced(i, j - i));
       i = j;
     }
   }
@@ -351,11 +352,17 @@ struct Contents {
 Contents Parse(QByteArrayView data) {
   Contents contents;
   if (data.startsWith("\xef\xbb\xbf")) contents.bodyStart = 3;
-  qsizetype pos = contents.bodyStart;
+  qsizetype pos = 0;
   bool general = true;  // what comes before any section belongs to [General]
   int generalHeaders = 0;
   Line line;
   while (NextLine(data, pos, line)) {
+    if (line.start == 0 && contents.bodyStart == 3) {
+      // The mark belongs to the first line; blanks after it stay in the line.
+      line.start = 3;
+      line.length -= 3;
+      if (line.length == 0) continue;
+    }
     const QByteArrayView text = data.sliced(line.start, line.length);
     if (text.startsWith('[')) {
       const qsizetype close = text.indexOf(']');
@@ -368,9 +375,11 @@ Contents Parse(QByteArrayView data) {
     }
     if (general && generalHeaders == 1) contents.generalEnd = line.start + line.length;
     if (!general || line.equals < 0) continue;
-    const QString key = UnescapedKey(data.sliced(line.start, line.equals - line.start).trimmed());
-    contents.values.insert(key, UnescapedValue(data.sliced(line.equals + 1, line.start + line.length - line.equals - 1)));
-    contents.lines.insert(key, {line.start, line.length});
+    QByteArrayView key = data.sliced(line.start, line.equals - line.start);
+    while (!key.isEmpty() && IsBlank(key.back())) key.chop(1);
+    const QString name = UnescapedKey(key);
+    contents.values.insert(name, UnescapedValue(data.sliced(line.equals + 1, line.start + line.length - line.equals - 1)));
+    contents.lines.insert(name, {line.start, line.length});
   }
   return contents;
 }
@@ -381,9 +390,20 @@ bool Unwritten(const QByteArray& data) {
   return std::all_of(data.begin(), data.end(), [](char c) { return c == '\0'; });
 }
 
+// Just after the end of the line that goes on to `from`, or -1 at the end of the data.
+qsizetype NextLineStart(const QByteArray& data, qsizetype from) {
+  for (qsizetype i = from; i < data.size(); ++i) {
+    if (data[i] == '\n') return i + 1;
+    if (data[i] == '\r') return i + 1 < data.size() && data[i + 1] == '\n' ? i + 2 : i + 1;
+  }
+  return -1;
+}
+
 // The file with `name` set to `value`: its own line rewritten, or a line added to
-// [General]; every other byte stays as it was.
-QByteArray WithValue(QByteArray data, const QString& name, int value) {
+// [General]; every other byte stays as it was. Each way of doing it is checked by reading
+// the result: the file must say what it said, and the new value. In a file broken by hand
+// (a quote left open to its end) the line goes first; if no way works there is none.
+std::optional<QByteArray> WithValue(const QByteArray& data, const QString& name, int value) {
   QByteArray key;
   for (const QChar c : name) {
     const char16_t u = c.unicode();
@@ -394,21 +414,30 @@ QByteArray WithValue(QByteArray data, const QString& name, int value) {
   }
   const QByteArray setting = key + '=' + QByteArray::number(value);
   const Contents contents = Parse(data);
+  QHash<QString, QVariant> expected = contents.values;
+  expected.insert(name, QString::number(value));
+
+  std::vector<QByteArray> ways;
   if (const auto it = contents.lines.constFind(name); it != contents.lines.constEnd()) {
     qsizetype length = it->second;
     while (length > 0 && IsBlank(data[it->first + length - 1])) --length;  // blanks before a comment stay
-    return data.replace(it->first, length, setting);
-  }
-  if (contents.generalEnd >= 0) {
+    ways.push_back(QByteArray(data).replace(it->first, length, setting));
+  } else if (contents.generalEnd >= 0) {
     // After the last line of the [General] section.
-    const qsizetype at = data.indexOf('\n', contents.generalEnd);
-    if (at < 0) return data + '\n' + setting + '\n';
-    return data.insert(at + 1, setting + '\n');
+    const qsizetype at = NextLineStart(data, contents.generalEnd);
+    ways.push_back(at < 0 ? data + '\n' + setting + '\n' : QByteArray(data).insert(at, setting + '\n'));
+  } else if (contents.firstHeaderStart >= 0) {
+    ways.push_back(QByteArray(data).insert(contents.firstHeaderStart, setting + '\n'));
+  } else if (data.size() == contents.bodyStart) {
+    ways.push_back(data + "[General]\n" + setting + '\n');
+  } else {
+    ways.push_back(data + (data.endsWith('\n') || data.endsWith('\r') ? "" : "\n") + setting + '\n');
   }
-  if (contents.firstHeaderStart >= 0) return data.insert(contents.firstHeaderStart, setting + '\n');
-  if (data.size() == contents.bodyStart) return data + "[General]\n" + setting + '\n';
-  if (!data.endsWith('\n') && !data.endsWith('\r')) data += '\n';
-  return data + setting + '\n';
+  ways.push_back(QByteArray(data).insert(contents.bodyStart, setting + '\n'));
+  for (const QByteArray& way : ways) {
+    if (Parse(way).values == expected) return way;
+  }
+  return std::nullopt;
 }
 
 // ---- The file on the disk ----
@@ -526,7 +555,11 @@ bool Store(const QString& path, const std::vector<std::pair<QString, int>>& valu
     if (!in.valid() || !ReadAll(in.get(), data)) return false;
     if (Unwritten(data)) data.clear();
   }
-  for (const auto& [name, value] : values) data = WithValue(std::move(data), name, value);
+  for (const auto& [name, value] : values) {
+    std::optional<QByteArray> changed = WithValue(data, name, value);
+    if (!changed) return false;
+    data = std::move(*changed);
+  }
 
   QByteArray temp;
   Fd out(CreateBeside(folder.get(), file, temp));
