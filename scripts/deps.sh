@@ -15,6 +15,11 @@ DRAWLET_TEST_PACKAGES=(
   libxcb1-dev
   dbus-daemon dbus-session-bus-common at-spi2-core python3 python3-gi python3-pyatspi
 )
+# The cross-build for Windows and its tests under Wine (scripts/test_windows.sh); GoogleTest
+# is built for it from the sources of package googletest above.
+DRAWLET_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix wine wine64
+)
 
 ensure_packages() {
   local missing=() pkg

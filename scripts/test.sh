@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything (installing what it needs) and runs every test, twice: in build/test
 # (RelWithDebInfo), then in build/asan, the same sources built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any finding fails the test that made it.
+# UndefinedBehaviorSanitizer, where any finding fails the test that made it. Between the
+# two, scripts/test_windows.sh cross-builds the parts without Qt for Windows and runs their
+# tests under Wine (build/windows).
 #   DRAWLET_SANITIZERS=off scripts/test.sh ...   the first tree only, for a quick run
-# Extra arguments go to both ctest runs (for example -R Hand).
+#   DRAWLET_WINDOWS=off scripts/test.sh ...      all but the Windows cross-build
+#   DRAWLET_WINDOWS=on DRAWLET_SANITIZERS=off    the first tree and the Windows one
+# Extra arguments go to every ctest run (for example -R Hand).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -14,6 +18,12 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$jobs"
 # The default bound of a test that sets none of its own.
 (cd build/test && ctest --output-on-failure -j"$jobs" --timeout 600 "$@")
+
+# The Windows cross-build of the Qt-free parts, its tests under Wine (build/windows).
+if [ "${DRAWLET_WINDOWS:-${DRAWLET_SANITIZERS:-on}}" != off ]; then
+  echo "== The parts without Qt cross-built for Windows, their tests under Wine (build/windows)"
+  scripts/test_windows.sh "$@"
+fi
 
 [ "${DRAWLET_SANITIZERS:-on}" = off ] && exit 0
 echo "== The same tests with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan)"

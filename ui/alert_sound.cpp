@@ -1,10 +1,14 @@
-// The count-up's beep over libcanberra. The library (and the sound decoders it brings) is
-// loaded on the first beep, not at start-up: most runs never count a win with sound.
+// The count-up's beep over libcanberra (on Linux). The library (and the sound decoders it
+// brings) is loaded on the first beep, not at start-up: most runs never count a win with
+// sound.
 #include "alert_sound.h"
+
+#include <QApplication>
+
+#ifdef DRAWLET_HAVE_CANBERRA
 
 #include <canberra.h>
 
-#include <QApplication>
 #include <QLibrary>
 #include <cstdint>
 
@@ -77,3 +81,24 @@ void AlertSound::Play() {
 }
 
 }  // namespace drawlet::ui
+
+#else  // DRAWLET_HAVE_CANBERRA
+
+namespace drawlet::ui {
+
+// Without libcanberra (Windows, macOS) the platform's own beep: on Windows the default
+// message beep.
+AlertSound::~AlertSound() = default;
+bool AlertSound::Open() {
+  ++openAttempts_;
+  return false;
+}
+void AlertSound::GiveUp() { failed_ = true; }
+void AlertSound::Play() {
+  if (!failed_ && !Open()) GiveUp();
+  QApplication::beep();
+}
+
+}  // namespace drawlet::ui
+
+#endif  // DRAWLET_HAVE_CANBERRA

@@ -1,6 +1,8 @@
 // The platform's error box.
 #include "error_box.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <exception>
@@ -24,6 +26,12 @@ QString DesktopEntryId() { return QStringLiteral(DRAWLET_APP_ID); }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   QGuiApplication::setDesktopFileName(DesktopEntryId());
+#ifdef DRAWLET_SHIPPED_FONT
+  // Where the system has no IPA P Gothic (Windows, macOS) the table's font comes with the
+  // program, beside it: the table's layout is measured against that font.
+  QFontDatabase::addApplicationFont(
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(DRAWLET_SHIPPED_FONT)));
+#endif
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -1,13 +1,11 @@
-// The options' store: the registry through QSettings on Windows, the options file elsewhere.
+// The options' store: the registry on Windows, the options file elsewhere.
 #include "settings_store.h"
 
-#include <QRegularExpression>
-#include <QVariant>
-#include <cstdint>
 #include <utility>
 
 #ifdef Q_OS_WIN
-#include <QSettings>
+#include "option_store.h"
+#include "registry_store.h"
 #else
 #include <QDataStream>
 #include <QDir>
@@ -15,12 +13,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QVariant>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,58 @@ QString WriteFailedMessage(const QString& name) {
   return QStringLiteral("'%1' の設定に失敗しました.").arg(name);
 }
 
+#ifdef Q_OS_WIN
+
+// The registry itself, through the Win32 functions (platform/registry_store.h), which answer
+// with what failed; here that becomes the player's message. Each value is written at once.
+
+QString SettingsStore::Location() {
+  return QStringLiteral("HKEY_CURRENT_USER\\") + QString::fromWCharArray(platform::RegistryStore::kKeyPath);
+}
+
+namespace {
+
+[[noreturn]] void Throw(const platform::StoreResult& result) {
+  const QString name = QString::fromStdString(result.value);
+  switch (result.failure) {
+    case platform::StoreFailure::ReadFailed:
+      throw SettingsError(ReadFailedMessage(name));
+    case platform::StoreFailure::WrongType:
+      throw SettingsError(WrongTypeMessage(name));
+    default:
+      throw SettingsError(WriteFailedMessage(name));
+  }
+}
+
+}  // namespace
+
+bool SettingsStore::OpenKey(bool canCreate) {
+  registry_ = std::make_unique<platform::RegistryStore>();
+  return registry_->OpenKey(canCreate);
+}
+
+int SettingsStore::ReadInteger(const QString& name) {
+  if (!registry_) throw SettingsError(ReadFailedMessage(name));
+  const platform::IntegerRead read = registry_->ReadInteger(name.toStdString());
+  if (!read.result.ok()) Throw(read.result);
+  return read.value;
+}
+
+void SettingsStore::WriteInteger(const QString& name, int value) {
+  if (!registry_) throw SettingsError(WriteFailedMessage(name));
+  const platform::StoreResult result = registry_->WriteInteger(name.toStdString(), value);
+  if (!result.ok()) Throw(result);
+}
+
+void SettingsStore::CloseKey() {
+  if (!registry_) return;
+  const platform::StoreResult result = registry_->CloseKey();
+  registry_.reset();
+  if (!result.ok()) Throw(result);
+}
+
+#else  // the options file
+
 namespace {
 
 enum class Parsed { Ok, TooLong, WrongType };
@@ -71,11 +124,6 @@ Parsed ParseValue(const QVariant& stored, int& value) {
       // Eight bytes of data are more than a 32-bit value holds.
       return Parsed::TooLong;
     case QMetaType::QString: {
-#ifdef Q_OS_WIN
-      // A registry string: its data is the UTF-16 text with its terminator.
-      const qsizetype bytes = (stored.toString().size() + 1) * 2;
-      return bytes > 4 ? Parsed::TooLong : Parsed::WrongType;
-#else
       // The file keeps every value as text; a number that does not fit 32 bits is data too
       // long for the value, anything that is not a number has the wrong type.
       bool ok = false;
@@ -87,72 +135,12 @@ Parsed ParseValue(const QVariant& stored, int& value) {
         return digits.match(text).hasMatch() ? Parsed::TooLong : Parsed::WrongType;
       }
       return FromWide(wide, value);
-#endif
     }
     default:
       return Parsed::WrongType;
   }
 }
 
-}  // namespace
-
-#ifdef Q_OS_WIN
-
-QString SettingsStore::Location() {
-  return QStringLiteral("HKEY_CURRENT_USER\\Software\\%1\\%2").arg(kOrganisation, kApplication);
-}
-
-bool SettingsStore::OpenKey(bool canCreate) {
-  settings_.reset();
-  firstWritten_.clear();
-  if (!canCreate) {
-    QSettings parent(QStringLiteral("HKEY_CURRENT_USER\\Software\\%1").arg(kOrganisation),
-                     QSettings::NativeFormat);
-    if (!parent.childGroups().contains(kApplication, Qt::CaseInsensitive)) return false;
-  }
-  settings_ = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganisation,
-                                          kApplication);
-  settings_->setFallbacksEnabled(false);
-  return true;
-}
-
-int SettingsStore::ReadInteger(const QString& name) {
-  if (!settings_ || !settings_->contains(name)) throw SettingsError(ReadFailedMessage(name));
-  int value = 0;
-  switch (ParseValue(settings_->value(name), value)) {
-    case Parsed::Ok:
-      return value;
-    case Parsed::TooLong:
-      throw SettingsError(ReadFailedMessage(name));
-    case Parsed::WrongType:
-      break;
-  }
-  throw SettingsError(WrongTypeMessage(name));
-}
-
-void SettingsStore::WriteInteger(const QString& name, int value) {
-  if (!settings_) throw SettingsError(WriteFailedMessage(name));
-  settings_->setValue(name, value);
-  if (firstWritten_.isEmpty()) firstWritten_ = name;
-}
-
-void SettingsStore::CloseKey() {
-  // One write for all the values: the file is locked, written, flushed to the disk and
-  // renamed into place once, not once per value.
-  const QString written = std::exchange(firstWritten_, QString());
-  if (settings_ && !written.isEmpty()) {
-    settings_->sync();
-    if (settings_->status() != QSettings::NoError) {
-      settings_.reset();
-      throw SettingsError(WriteFailedMessage(written));
-    }
-  }
-  settings_.reset();
-}
-
-#else  // the options file
-
-namespace {
 
 // ---- Reading the file as QSettings' INI form reads it ----
 
@@ -471,6 +459,15 @@ bool ReadAll(int fd, QByteArray& data) {
   }
 }
 
+// The file's data on the disk (macOS has fsync alone).
+int SyncData(int fd) {
+#ifdef Q_OS_MACOS
+  return ::fsync(fd);
+#else
+  return ::fdatasync(fd);
+#endif
+}
+
 bool WriteAll(int fd, const QByteArray& data) {
   qsizetype done = 0;
   while (done < data.size()) {
@@ -565,7 +562,7 @@ bool Store(const QString& path, const std::vector<std::pair<QString, int>>& valu
   Fd out(CreateBeside(folder.get(), file, temp));
   if (!out.valid()) return false;
   bool ok = (!exists || ::fchmod(out.get(), existing.st_mode & 07777) == 0) && WriteAll(out.get(), data) &&
-            (flush == Flush::Later || ::fdatasync(out.get()) == 0);
+            (flush == Flush::Later || SyncData(out.get()) == 0);
   ok = out.reset() && ok;
   ok = ok && ::renameat(folder.get(), temp.constData(), folder.get(), file.constData()) == 0;
   if (!ok) {
@@ -667,7 +664,7 @@ void SettingsStore::CloseKey() {
 void SettingsStore::FlushToDisk() {
   const QFileInfo info(Location());
   if (const Fd file(::open(QFile::encodeName(info.absoluteFilePath()).constData(), O_RDONLY | O_CLOEXEC)); file.valid()) {
-    ::fdatasync(file.get());
+    SyncData(file.get());
   }
   // Its name in the folder, and the folder's in its parent: the folder may be new too.
   for (const QString& folder : {info.absolutePath(), QFileInfo(info.absolutePath()).absolutePath()}) {

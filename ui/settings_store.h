@@ -1,11 +1,14 @@
 // The store of the two options: the key Software\Qultor\Drawlet of the current user with
 // one 32-bit integer value per option. On Windows that is the registry key itself; elsewhere
-// it is the file $XDG_CONFIG_HOME/Qultor/Drawlet.conf (by default under ~/.config), in the
-// INI form QSettings reads and writes: the values under [General], one `name=value` a line.
+// it is the file $XDG_CONFIG_HOME/Qultor/Drawlet.conf (by default under ~/.config; on macOS
+// ~/Library/Preferences), in the INI form QSettings reads and writes: the values under
+// [General], one `name=value` a line.
 //
 // Used as open, read or write, close, each step of one short-lived object; a failed read or
 // write throws SettingsError with the message the player is shown. The values written
-// between open and close reach the store together at the close, in one write of the file.
+// between open and close reach the file together at the close, in one write of the file.
+// On Windows the registry store of platform/ does the work, and each value is written to
+// the registry at once.
 //
 // The file is never written in place: the new content goes to a file of its own beside it
 // (Drawlet.conf.XXXXXX), which is renamed over it, so a reader, or the next start after a
@@ -20,7 +23,9 @@
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
-class QSettings;
+namespace drawlet::platform {
+class OptionStore;
+}
 #endif
 
 namespace drawlet::ui {
@@ -80,7 +85,7 @@ class SettingsStore {
 
  private:
 #ifdef Q_OS_WIN
-  std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<platform::OptionStore> registry_;  // the key, written at once
 #else
   struct File;  // the file as read, and the values waiting for CloseKey
   std::unique_ptr<File> file_;

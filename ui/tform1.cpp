@@ -20,6 +20,9 @@
 #include "drawlet_images.h"
 #include "error_box.h"
 #include "odds_window.h"
+#ifdef Q_OS_WIN
+#include "user_locale.h"
+#endif
 
 namespace drawlet::ui {
 
@@ -52,7 +55,17 @@ QString RegionalFormatName(const std::function<QByteArray(const char*)>& variabl
 }
 
 QLocale RegionalFormat() {
+#ifdef Q_OS_WIN
+  // Windows sets no locale variables: the user's default locale identifier answers, and
+  // only whether it is 1041 matters to the title.
+  return platform::UserLocaleIsJapaneseJapan() ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale::c();
+#elif defined(Q_OS_MACOS)
+  // A program started from the Finder has no locale variables either: Qt reads the user's
+  // locale from the system's own settings (CFLocale).
+  return QLocale::system();
+#else
   return QLocale(RegionalFormatName([](const char* name) { return qgetenv(name); }));
+#endif
 }
 
 QString WindowTitleFor(const QLocale& locale) {

@@ -41,7 +41,9 @@ QFont SystemFont(int pixelSize, bool bold);
 // LC_NUMERIC, ...), else LANG, else "C". The display language (LANGUAGE, LC_MESSAGES)
 // plays no part, unlike in QLocale::system().
 QString RegionalFormatName(const std::function<QByteArray(const char*)>& variable);
-QLocale RegionalFormat();  // of this process's environment
+// Of this process's environment; on Windows from the user's default locale identifier, on
+// macOS from the system's settings of the user.
+QLocale RegionalFormat();
 
 // "ミルダノール(Drawlet)" for Japanese as used in Japan (locale identifier 1041), else
 // "Mildanor (Drawlet)".
