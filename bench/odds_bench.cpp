@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "enumerate_hand.h"
 #include "odds.h"
 #include "odds_detail.h"
 
@@ -89,7 +90,7 @@ BENCHMARK(BM_FirstCallExtra)->Unit(benchmark::kMicrosecond)->ComputeStatistics("
 
 void BM_OneHandPlainEnumeration(benchmark::State& state) {
   const PayTable table = *Preset("jacks-9-6");
-  OneHandEach(state, 16, [&](const auto& deal) { return EnumerateHand(deal, table); });
+  OneHandEach(state, 16, [&](const auto& deal) { return test::EnumerateHand(deal, table); });
 }
 BENCHMARK(BM_OneHandPlainEnumeration)->Unit(benchmark::kMillisecond)->ComputeStatistics("least", Least);
 

@@ -1,6 +1,6 @@
-// The engine's inner parts, for its tests and benchmarks: completion counts, the classes of deals
-// up to suit relabelling, binomials. Card indices here are 0..51 (code - 1): suit index / 13,
-// rank index % 13 with 0 = ace, 10 = jack, 12 = king.
+// The engine's inner parts, for its tests and benchmarks: completion counts, the count tables'
+// rows, the classes of deals up to suit relabelling. Card indices here are 0..51 (code - 1):
+// suit index / 13, rank index % 13 with 0 = ace, 10 = jack, 12 = king.
 #pragma once
 
 #include <array>
@@ -21,9 +21,6 @@ Counts CompletionCounts(const int* x, int k);
 
 // The row the tables hold for the k = 2..4 ascending card indices x (what AnalyseHand reads).
 Counts TableCounts(const Tables& tables, const int* x, int k);
-
-// C(n, k) for n <= 52, k <= 5.
-std::uint32_t Choose(int n, int k);
 
 // One class of deals up to suit relabelling: its cards (indices, ascending) and how many deals
 // it stands for. There are 134,459 of them; the weights sum to 2,598,960.

@@ -5,12 +5,6 @@
 
 namespace drawlet::ui {
 
-namespace {
-
-constexpr std::array<std::int64_t, kHandSize + 1> kDraws = {1, 47, 1081, 16215, 178365, 1533939};  // C(47, k)
-
-}  // namespace
-
 const odds::PayTable& GamePayTable() {
   static const odds::PayTable table = *odds::Preset("drawlet");
   return table;
@@ -48,7 +42,7 @@ void ExpectedCredits::Add(const odds::HoldValue& hold, int bet) {
 double ExpectedCredits::Value() const {
   double sum = 0;
   for (std::size_t k = 0; k < byDrawn.size(); ++k) {
-    sum += static_cast<double>(byDrawn[k]) / static_cast<double>(kDraws[k]);
+    sum += static_cast<double>(byDrawn[k]) / static_cast<double>(odds::kDraws[k]);
   }
   return sum;
 }
@@ -67,10 +61,7 @@ void SessionFigures::Add(const RoundRecord& round, const RankedHolds& holds) {
 }
 
 double HandCodeProbability(const odds::TableReturn& table, int handCode) {
-  using odds::Category;
-  if (handCode == 0) return table.CategoryProbability(odds::Nothing);
-  if (handCode == 9) return table.CategoryProbability(odds::JacksOrBetter) + table.CategoryProbability(odds::LowPair);
-  return table.CategoryProbability(static_cast<Category>(handCode - 1));
+  return table.HandCodeProbability(handCode);
 }
 
 }  // namespace drawlet::ui

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "card_names.h"
 #include "tform1.h"  // CardAccessibleName
 
 namespace drawlet::ui {
@@ -18,12 +19,7 @@ bool Held(std::uint8_t mask, int position) { return (mask >> position & 1u) != 0
 
 }  // namespace
 
-QString ShortCardName(CardCode code) {
-  static const char* const kRanks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-  static const char16_t kSuits[] = {u'\u2663', u'\u2666', u'\u2665', u'\u2660'};  // clubs, diamonds, hearts, spades
-  if (code < 1 || code > kDeckSize) return {};
-  return QLatin1String(kRanks[RankOf(code) - 1]) + QChar(kSuits[SuitOf(code)]);
-}
+QString ShortCardName(CardCode code) { return QString::fromStdString(SymbolCardName(code)); }
 
 QString ShortHoldText(std::span<const CardCode, kHandSize> hand, std::uint8_t mask) {
   QStringList names;

@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "card_names.h"
 #include "drawlet_images.h"
 #include "error_box.h"
 #include "odds_window.h"
@@ -76,13 +77,7 @@ QString WindowTitleFor(const QLocale& locale) {
 }
 
 QString CardAccessibleName(CardCode shown, bool held) {
-  static const char* const kRanks[] = {"Ace",   "Two",   "Three", "Four", "Five",  "Six", "Seven",
-                                       "Eight", "Nine",  "Ten",   "Jack", "Queen", "King"};
-  static const char* const kSuits[] = {"Clubs", "Diamonds", "Hearts", "Spades"};
-  QString name = shown >= 1 && shown <= kDeckSize
-                     ? QStringLiteral("%1 of %2").arg(QLatin1String(kRanks[RankOf(shown) - 1]),
-                                                      QLatin1String(kSuits[SuitOf(shown)]))
-                     : QStringLiteral("card face down");
+  QString name = IsCard(shown) ? QString::fromStdString(LongCardName(shown)) : QStringLiteral("card face down");
   if (held) name += QStringLiteral(", held");
   return name;
 }

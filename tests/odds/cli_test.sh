@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# drawlet-odds as a player runs it: what each command prints, and that bad input gets one line
-# naming the fault and exit status 2.
-#   cli_test.sh <drawlet-odds>
+# drawlet-odds as a player runs it: what each command prints, that bad input gets one line
+# naming the fault and exit status 2, and that the man page lists the presets --help lists.
+#   cli_test.sh <drawlet-odds> <its man page>
 set -uo pipefail
 tool=$1
+manpage=$2
 fails=0
 errfile=$(mktemp) || exit 1
 trap 'rm -f "$errfile"' EXIT
@@ -51,6 +52,56 @@ expect_bad "hand AS KH 10D 9C 2S --table 1,2,3,4,5,6,7,8,9,10,x" "payout 11 (Not
 expect_bad "return --table" "--table needs a table"
 expect_bad "return --fast" "unknown option '--fast'"
 expect_bad "return AS" "return takes no cards"
+
+# The same for arguments that word splitting would break: expect_bad_argv "<part>" ARG...
+expect_bad_argv() {
+  local part=$1 out err rc args
+  shift
+  args=$*
+  args=${args:0:80}  # the start is enough to tell which
+  out=$($tool "$@" 2>"$errfile"); rc=$?
+  err=$(head -c 1000 "$errfile")
+  [ "$rc" -eq 2 ] || fail "'$args' exited $rc, not 2"
+  [ -z "$out" ] || fail "'$args' printed to standard output: ${out:0:200}"
+  [ "$(wc -l <"$errfile")" -eq 1 ] || fail "'$args' complained in more than one line: $err"
+  [ "$(wc -c <"$errfile")" -le 200 ] || fail "'$args' complained in $(wc -c <"$errfile") bytes"
+  grep -qF -- "$part" <<<"$err" || fail "'$args' says '$err', not '$part'"
+}
+
+expect_ok "-h" "drawlet-odds --help | -h"
+expect_ok "return --table 9,5,4,0,1,0,0,0,0,0,0" "Return 126541981/3511844700 = 3.6033 %"
+# The decimal column is rounded from the fraction: 999999989.8088255...
+expect_ok "hand AS KH 10D 9C 2S --table 999999999,999999998,999999997,999999996,999999995,999999994,999999993,999999992,999999991,999999990,999999989" \
+  "  8. --  --  --  --  --   999999989.808826  22230999773440/22231"
+# Holding 3D 4C 5D with the ace or with the seven is worth the same; the ace comes first, as
+# its draws can end in a pair of jacks or better, whichever way the cards are given.
+expect_ok "hand 7C 3D 4C AH 5D" "  1. --  3D  4C  AH  5D"
+expect_ok "hand 5D AH 4C 3D 7C" "  1. 5D  AH  4C  3D  --"
+expect_ok "hand 7S 3H 4S AC 5H" "  1. --  3H  4S  AC  5H"
+
+expect_bad "return --table drawlet --table jacks-9-6" "--table is given twice"
+expect_bad "hand AS KH 10D 9C 2S --table=jacks-8-5 --table jacks-9-6" "--table is given twice"
+expect_bad "return --table 800,50,25,9,6,4,3,2,1,0,-99999999999999999999" "payout 11 (Nothing) is negative"
+expect_bad "return --table 800,50,25,9,6,4,3,2,1,0,99999999999999999999" "payout 11 (Nothing) is larger than 1000000000"
+expect_bad_argv "unknown card 'A\nS'" hand AS KH 10D 9C $'A\nS'
+expect_bad_argv "unknown command 'de\tal\x1B[2J'" $'de\tal\e[2J'
+# Cut after 40 bytes of the argument.
+expect_bad_argv "unknown table 'x\r\nxx$(printf '%035d' 0)...' (a preset" return --table $'x\r\nxx'"$(printf '%050d' 0)"
+# The longest argument the system passes on: 131,071 bytes (through Wine, a Windows command
+# line holds at most 32,767 characters).
+most=131071
+read -ra words <<<"$tool"
+[ "${#words[@]}" -gt 1 ] && most=32000
+long=$(head -c "$most" /dev/zero | tr '\0' 'z')
+expect_bad_argv "unknown option '-${long:0:39}...'" return "-${long:1}"
+expect_bad_argv "return takes no cards, got '${long:0:40}...'" return "$long"
+
+# The man page names the presets --help names, with the same payouts.
+help_presets=$($tool --help | tr -d '\r' | sed -n 's/^  \([a-z0-9-]*\)  *\([0-9,]*\)$/\1 \2/p')
+man_presets=$(awk 'name != "" && /^[0-9,]+$/ { print name, $0 } { name = "" } /^\.B [a-z0-9-]+$/ { name = $2 }' "$manpage")
+[ -n "$help_presets" ] || fail "--help lists no presets"
+[ "$help_presets" = "$man_presets" ] ||
+  fail "the man page's presets are not --help's:"$'\n'"$man_presets"$'\n'"against"$'\n'"$help_presets"
 
 [ "$fails" -eq 0 ] && echo "ok: drawlet-odds"
 exit $((fails != 0))

@@ -8,20 +8,17 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "categories.h"
+#include "enumerate_hand.h"
 #include "hand.h"
 #include "odds.h"
 #include "odds_detail.h"
 
 namespace drawlet::odds {
 namespace {
-
-// The game's HandCode for each category (both pairs are its one pair row).
-int HandCodeOf(Category c) {
-  static constexpr int codes[kCategories] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 0};
-  return codes[c];
-}
 
 TEST(Classify, AgreesWithTheGameOnEveryHand) {
   HandScratch scratch;
@@ -125,6 +122,8 @@ TEST(DealClasses, CoverEveryDealOnceUpToSuitRelabelling) {
   EXPECT_EQ(seen, weights);
 }
 
+std::array<CardCode, 5> Cards(std::initializer_list<const char*> texts);
+
 // --- Whole tables --------------------------------------------------------------------
 
 struct ReturnCase {
@@ -175,9 +174,9 @@ class EveryDealClass : public testing::TestWithParam<const char*> {};
 
 TEST_P(EveryDealClass, AgreesWithTheBestHoldOfTheHand) {
   const PayTable table = *ParsePayTable(GetParam(), nullptr);
-  const TableReturn r = AnalyseTable(table);
+  const TableReturn r = AnalyseTable(table, SharedTables());
   std::uint64_t lcm = 1;
-  for (int k = 0; k <= 5; ++k) lcm = std::lcm(lcm, std::uint64_t{detail::Choose(47, k)});
+  for (const std::uint64_t draws : kDraws) lcm = std::lcm(lcm, draws);
   Uint128 value = 0;
   std::array<Uint128, kCategories> cats{};
   for (const auto& d : detail::DealClasses()) {
@@ -194,9 +193,88 @@ TEST_P(EveryDealClass, AgreesWithTheBestHoldOfTheHand) {
   }
 }
 
-// Ours, and one where only flushes and better pay (so many holds draw to nothing alike).
-INSTANTIATE_TEST_SUITE_P(Tables, EveryDealClass, testing::Values("drawlet", "9,5,4,0,1,0,0,0,0,0,0"),
-                         [](const auto& info) { return info.index == 0 ? std::string("drawlet") : std::string("flushes_only"); });
+// A deal as its class: the four suits' rank sets, sorted (what renaming the suits keeps).
+std::uint64_t ClassKey(const std::array<CardCode, 5>& hand) {
+  std::array<unsigned, 4> suits{};
+  for (const CardCode c : hand) suits[SuitOf(c)] |= 1u << (RankOf(c) - 1);
+  std::sort(suits.begin(), suits.end());
+  return (std::uint64_t{suits[0]} << 39) | (std::uint64_t{suits[1]} << 26) | (std::uint64_t{suits[2]} << 13) | suits[3];
+}
+
+void ExpectEndsAlike(const HoldValue& got, const HoldValue& want) {
+  EXPECT_EQ(got.drawn, want.drawn);
+  EXPECT_EQ(got.payoutSum, want.payoutSum);
+  EXPECT_EQ(got.counts, want.counts);
+}
+
+// The whole table plays each class of deals once, weighted by the deals it stands for. That is
+// the sum of the first rows over all 2,598,960 deals exactly when every deal's first row ends
+// like its class's, whatever the suits are called and whatever order the cards come in: here
+// on real deals, shuffled and with their suits renamed at random.
+TEST_P(EveryDealClass, StandsForItsDealsInAnyOrderAndAnySuits) {
+  const PayTable table = *ParsePayTable(GetParam(), nullptr);
+  std::unordered_map<std::uint64_t, std::array<CardCode, 5>> classes;
+  for (const auto& d : detail::DealClasses()) {
+    const std::array<CardCode, 5> hand = {d.cards[0] + 1, d.cards[1] + 1, d.cards[2] + 1, d.cards[3] + 1, d.cards[4] + 1};
+    classes.emplace(ClassKey(hand), hand);
+  }
+  std::mt19937 random(20261217);
+  std::vector<CardCode> deck(52);
+  std::array<int, 4> suits = {0, 1, 2, 3};
+  int differ = 0;
+  for (int n = 0; n < 20000 && differ < 5; ++n) {
+    std::iota(deck.begin(), deck.end(), 1);
+    std::shuffle(deck.begin(), deck.end(), random);
+    std::shuffle(suits.begin(), suits.end(), random);
+    const std::array<CardCode, 5> deal = {deck[0], deck[1], deck[2], deck[3], deck[4]};
+    std::array<CardCode, 5> renamed;
+    for (int i = 0; i < 5; ++i) renamed[i] = MakeCard(suits[SuitOf(deal[i])], RankOf(deal[i]));
+    const HoldValue want = AnalyseHand(classes.at(ClassKey(deal)), table, &SharedTables())[0];
+    for (const auto& hand : {deal, renamed}) {
+      const HoldValue got = AnalyseHand(hand, table, &SharedTables())[0];
+      if (got.counts != want.counts || got.drawn != want.drawn || got.payoutSum != want.payoutSum) {
+        ++differ;
+        ADD_FAILURE() << CardText(hand[0]) << ' ' << CardText(hand[1]) << ' ' << CardText(hand[2]) << ' '
+                      << CardText(hand[3]) << ' ' << CardText(hand[4]) << " ends unlike its class";
+      }
+    }
+  }
+}
+
+// Ours, the two published ones, and one where only flushes and better pay (so many holds draw
+// to nothing alike).
+INSTANTIATE_TEST_SUITE_P(Tables, EveryDealClass, testing::Values("drawlet", "jacks-9-6", "jacks-8-5", "9,5,4,0,1,0,0,0,0,0,0"),
+                         [](const auto& info) {
+                           std::string n = info.index == 3 ? "flushes_only" : info.param;
+                           std::replace(n.begin(), n.end(), '-', '_');
+                           return n;
+                         });
+
+// In ours, holding 3D 4C 5D with the ace and with the seven is worth the same (a straight pays
+// the same either way), but only the ace's draws can end in a pair of jacks or better: that
+// hold comes first however the cards are ordered or the suits named.
+TEST(OneHand, TiedHoldsGoToTheBetterFinalHandsInAnyOrderAndAnySuits) {
+  const PayTable table = *Preset("drawlet");
+  std::array<CardCode, 5> hand = Cards({"7C", "3D", "4C", "AH", "5D"});
+  const HoldValue want = AnalyseHand(hand, table)[0];
+  EXPECT_EQ(want.drawn, 1);
+  std::sort(hand.begin(), hand.end());
+  std::array<int, 4> suits = {0, 1, 2, 3};
+  do {
+    do {
+      std::array<CardCode, 5> renamed;
+      for (int i = 0; i < 5; ++i) renamed[i] = MakeCard(suits[SuitOf(hand[i])], RankOf(hand[i]));
+      const HoldValue got = AnalyseHand(renamed, table, &SharedTables())[0];
+      SCOPED_TRACE(CardText(renamed[0]) + ' ' + CardText(renamed[1]) + ' ' + CardText(renamed[2]) + ' ' +
+                   CardText(renamed[3]) + ' ' + CardText(renamed[4]));
+      ExpectEndsAlike(got, want);
+      // The kept cards are the ace, three, four and five.
+      int kept = 0;
+      for (int i = 0; i < 5; ++i) kept += (got.mask >> i & 1u) ? RankOf(renamed[i]) : 0;
+      EXPECT_EQ(kept, 1 + 3 + 4 + 5);
+    } while (std::next_permutation(suits.begin(), suits.end()));
+  } while (std::next_permutation(hand.begin(), hand.end()));
+}
 
 TEST(TableReturns, JacksNineSixFinalHandsAreThePublishedOnes) {
   const TableReturn r = AnalyseTable(*Preset("jacks-9-6"));
@@ -276,7 +354,7 @@ void ExpectSame(const std::array<HoldValue, 32>& got, const std::array<HoldValue
 
 TEST_P(OneHand, EveryHoldEqualsPlainEnumeration) {
   const PayTable table = *Preset("drawlet");
-  const auto plain = EnumerateHand(GetParam().cards, table);
+  const auto plain = test::EnumerateHand(GetParam().cards, table);
   {
     SCOPED_TRACE("from nothing");
     ExpectSame(AnalyseHand(GetParam().cards, table), plain);
@@ -287,7 +365,7 @@ TEST_P(OneHand, EveryHoldEqualsPlainEnumeration) {
   }
 }
 
-TEST_P(OneHand, HoldsComeBestFirstTiesByMoreKeptThenLowerMask) {
+TEST_P(OneHand, HoldsComeBestFirstTiesByMoreKeptThenBetterHandsThenLowerMask) {
   for (const auto name : PresetNames()) {
     SCOPED_TRACE(std::string(name));
     const auto holds = AnalyseHand(GetParam().cards, *Preset(name), &SharedTables());
@@ -302,7 +380,9 @@ TEST_P(OneHand, HoldsComeBestFirstTiesByMoreKeptThenLowerMask) {
       const HoldValue& b = holds[i];
       EXPECT_FALSE(BetterValue(b, a)) << "hold " << i;
       if (SameValue(a, b)) {
-        EXPECT_TRUE(a.drawn < b.drawn || (a.drawn == b.drawn && a.mask < b.mask)) << "hold " << i;
+        const bool betterHands = std::lexicographical_compare(b.counts.begin(), b.counts.end(), a.counts.begin(), a.counts.end());
+        EXPECT_TRUE(a.drawn < b.drawn || (a.drawn == b.drawn && (betterHands || (a.counts == b.counts && a.mask < b.mask))))
+            << "hold " << i;
       }
     }
     EXPECT_EQ(seen, 0xFFFFFFFFu);
@@ -378,6 +458,8 @@ TEST(ParsePayTable, NamesWhatIsWrong) {
       {"1.5,50,25,9,6,4,3,2,1,0,0", "payout 1 (Royal flush) is not a whole number"},
       {"800,50,25,9,6,4,3,2,1,0,99999999999999999999", "payout 11 (Nothing) is larger than 1000000000"},
       {"1000000001,50,25,9,6,4,3,2,1,0,0", "is larger than"},
+      {"800,50,25,9,6,4,3,2,1,0,-99999999999999999999", "payout 11 (Nothing) is negative"},
+      {"jacks\n", "unknown table 'jacks\\n'"},
   };
   for (const auto& [text, message] : cases) {
     std::string error;
@@ -385,6 +467,56 @@ TEST(ParsePayTable, NamesWhatIsWrong) {
     EXPECT_NE(error.find(message), std::string::npos) << "'" << text << "' gave: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
   }
+}
+
+// The bound is the type's: no array turns into payouts but through Checked.
+static_assert(!std::is_constructible_v<Payouts, const Payouts::Array&>);
+static_assert(!std::is_convertible_v<Payouts::Array, Payouts>);
+
+TEST(Payouts, HoldOnlyPayoutsFromNoughtToTheBound) {
+  Payouts::Array pays = {800, 50, 25, 9, 6, 4, 3, 2, 1, 0, kMaxPayout};
+  ASSERT_TRUE(Payouts::Checked(pays));
+  EXPECT_EQ(*Payouts::Checked(pays), pays);
+  pays[10] = kMaxPayout + 1;
+  EXPECT_FALSE(Payouts::Checked(pays));
+  pays[10] = -1;
+  EXPECT_FALSE(Payouts::Checked(pays));
+  EXPECT_EQ(Payouts{}, Payouts::Array{});
+}
+
+TEST(FixedText, RoundsTheExactFractionHalfUp) {
+  const struct {
+    Uint128 numerator, denominator;
+    int places;
+    const char* text;
+  } cases[] = {
+      {22230999773440, 22231, 6, "999999989.808826"},  // a double's %.6f gives ...825
+      {871, 47, 6, "18.531915"},
+      {5000, 1, 6, "5000.000000"},
+      {1, 2, 0, "1"},
+      {2, 3, 2, "0.67"},
+      {999999, 1000000, 3, "1.000"},
+      {1, 40000, 4, "0.0000"},
+      {1, 20000, 4, "0.0001"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FixedText(c.numerator, c.denominator, c.places), c.text);
+  }
+}
+
+TEST(ArgumentText, EscapesControlCharactersAndCutsLongText) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"AS", "AS"},
+      {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+      {std::string("\x1B[2J\x7F\0x", 7), "\\x1B[2J\\x7F\\x00x"},
+      {std::string(40, 'z'), std::string(40, 'z')},
+      {std::string(41, 'z'), std::string(40, 'z') + "..."},
+      {std::string(131071, 'z'), std::string(40, 'z') + "..."},
+      // Not inside a character: "é" is two bytes, the 40th and 41st.
+      {std::string(39, 'a') + "\u00e9", std::string(39, 'a') + "..."},
+      {"10\u2660", "10\u2660"},
+  };
+  for (const auto& [text, quoted] : cases) EXPECT_EQ(ArgumentText(text), quoted);
 }
 
 }  // namespace

@@ -15,20 +15,37 @@ using namespace drawlet::odds;
 constexpr const char* kUsage =
     "Usage: drawlet-odds return [--table T]\n"
     "       drawlet-odds hand C1 C2 C3 C4 C5 [--table T]\n"
-    "       drawlet-odds --help\n"
+    "       drawlet-odds --help | -h\n"
     "\n"
     "Exact video poker odds under best play.\n"
     "\n"
     "  return  the return of table T over all 2,598,960 deals, as a reduced fraction and a\n"
-    "          percentage, then the probability of each final hand\n"
+    "          percentage, then the probability of each final hand when the first hold that\n"
+    "          'hand' lists is played on every deal\n"
     "  hand    the 32 holds of the five cards, best first, with the exact expected payout\n"
-    "          per credit (equal values: more cards kept first)\n"
+    "          per credit; equal values: more cards kept first, then the hold whose draws\n"
+    "          end more often in the better final hand (the counts of each final hand\n"
+    "          compared from royal flush down), then by the places of the kept cards (as a\n"
+    "          binary number with the first card as its lowest bit, the lower first)\n"
     "\n"
     "Cards: rank A, 2..10 (or T), J, Q, K and suit C, D, H, S, in any case: AS KH 10D 9C 2S.\n"
-    "Tables: drawlet (this game's, the default), jacks-9-6, jacks-8-5, or eleven\n"
-    "comma-separated payouts per credit for royal flush, straight flush, four of a kind,\n"
-    "full house, flush, straight, three of a kind, two pairs, jacks or better, low pair,\n"
-    "nothing.\n";
+    "Tables: a preset, or eleven comma-separated payouts per credit for royal flush, straight\n"
+    "flush, four of a kind, full house, flush, straight, three of a kind, two pairs, jacks or\n"
+    "better, low pair, nothing, each 0 to 1000000000. The presets (the first is this game's\n"
+    "table and the default):\n";
+
+std::string Payouts(const PayTable& t, const char* between) {
+  std::string s;
+  for (const auto p : t.pays) s += (s.empty() ? "" : between) + std::to_string(p);
+  return s;
+}
+
+void PrintHelp() {
+  std::fputs(kUsage, stdout);
+  for (const auto name : PresetNames()) {
+    std::printf("  %-10s %s\n", std::string(name).c_str(), Payouts(*Preset(name), ",").c_str());
+  }
+}
 
 // A one-line complaint and the exit status of bad input.
 int Bad(const std::string& why) {
@@ -36,24 +53,19 @@ int Bad(const std::string& why) {
   return 2;
 }
 
-std::string Payouts(const PayTable& t) {
-  std::string s;
-  for (const auto p : t.pays) s += (s.empty() ? "" : ", ") + std::to_string(p);
-  return s;
-}
+// An argument as a message quotes it.
+std::string Quoted(std::string_view argument) { return "'" + ArgumentText(argument) + "'"; }
 
 int PrintReturn(const PayTable& table) {
   const TableReturn r = AnalyseTable(table);
-  std::printf("Table %s: %s\n", table.name.c_str(), Payouts(table).c_str());
-  std::printf("Return %s/%s = %.4f %%\n\n", DecimalText(r.numerator).c_str(), DecimalText(r.denominator).c_str(), r.Percent());
+  std::printf("Table %s: %s\n", table.name.c_str(), Payouts(table, ", ").c_str());
+  std::printf("Return %s/%s = %s %%\n\n", DecimalText(r.numerator).c_str(), DecimalText(r.denominator).c_str(),
+              FixedText(100 * r.numerator, r.denominator, 4).c_str());
   std::printf("%-18s %14s %14s\n", "Final hand", "probability", "one in");
   for (int c = 0; c < kCategories; ++c) {
-    const double p = r.CategoryProbability(Category(c));
-    if (p > 0) {
-      std::printf("%-18s %14.10f %14.2f\n", std::string(CategoryName(Category(c))).c_str(), p, 1.0 / p);
-    } else {
-      std::printf("%-18s %14.10f %14s\n", std::string(CategoryName(Category(c))).c_str(), p, "-");
-    }
+    const Uint128 n = r.categoryNumerators[c];
+    std::printf("%-18s %14s %14s\n", std::string(CategoryName(Category(c))).c_str(),
+                FixedText(n, r.categoryDenominator, 10).c_str(), n > 0 ? FixedText(r.categoryDenominator, n, 2).c_str() : "-");
   }
   return 0;
 }
@@ -62,7 +74,7 @@ int PrintHand(const std::array<drawlet::CardCode, 5>& hand, const PayTable& tabl
   const auto holds = AnalyseHand(hand, table);
   std::string cards;
   for (const auto c : hand) cards += (cards.empty() ? "" : " ") + CardText(c);
-  std::printf("Hand %s, table %s: %s\n\n", cards.c_str(), table.name.c_str(), Payouts(table).c_str());
+  std::printf("Hand %s, table %s: %s\n\n", cards.c_str(), table.name.c_str(), Payouts(table, ", ").c_str());
   std::printf("%3s  %-19s %14s  %s\n", "", "hold", "expected", "exact");
   for (int i = 0; i < 32; ++i) {
     const HoldValue& h = holds[i];
@@ -74,8 +86,8 @@ int PrintHand(const std::array<drawlet::CardCode, 5>& hand, const PayTable& tabl
     }
     const auto sum = static_cast<std::uint64_t>(h.payoutSum);
     const std::uint64_t g = std::gcd(sum, h.draws);
-    std::printf("%3d. %-19s %14.6f  %s/%s\n", i + 1, kept.c_str(), h.Value(), DecimalText(sum / g).c_str(),
-                DecimalText(h.draws / g).c_str());
+    std::printf("%3d. %-19s %14s  %s/%s\n", i + 1, kept.c_str(), FixedText(sum, h.draws, 6).c_str(),
+                DecimalText(sum / g).c_str(), DecimalText(h.draws / g).c_str());
   }
   return 0;
 }
@@ -86,41 +98,44 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   for (const auto a : args) {
     if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
+      PrintHelp();
       return 0;
     }
   }
   if (args.empty()) return Bad("no command given (try --help)");
   const std::string_view command = args[0];
-  if (command != "return" && command != "hand") return Bad("unknown command '" + std::string(command) + "' (try --help)");
+  if (command != "return" && command != "hand") return Bad("unknown command " + Quoted(command) + " (try --help)");
 
-  std::string tableText = "drawlet";
+  std::optional<std::string_view> tableText;
   std::vector<std::string_view> words;
   for (std::size_t i = 1; i < args.size(); ++i) {
+    std::optional<std::string_view> given;
     if (args[i] == "--table") {
       if (i + 1 == args.size()) return Bad("--table needs a table");
-      tableText = std::string(args[++i]);
+      given = args[++i];
     } else if (args[i].substr(0, 8) == "--table=") {
-      tableText = std::string(args[i].substr(8));
+      given = args[i].substr(8);
     } else if (args[i].size() > 1 && args[i][0] == '-') {
-      return Bad("unknown option '" + std::string(args[i]) + "' (try --help)");
+      return Bad("unknown option " + Quoted(args[i]) + " (try --help)");
     } else {
       words.push_back(args[i]);
     }
+    if (given && tableText) return Bad("--table is given twice");
+    if (given) tableText = given;
   }
   std::string error;
-  const auto table = ParsePayTable(tableText, &error);
+  const auto table = ParsePayTable(tableText.value_or(PresetNames().front()), &error);
   if (!table) return Bad("--table: " + error);
 
   if (command == "return") {
-    if (!words.empty()) return Bad("return takes no cards, got '" + std::string(words[0]) + "'");
+    if (!words.empty()) return Bad("return takes no cards, got " + Quoted(words[0]));
     return PrintReturn(*table);
   }
   if (words.size() != 5) return Bad("a hand is five cards, got " + std::to_string(words.size()));
   std::array<drawlet::CardCode, 5> hand{};
   for (int i = 0; i < 5; ++i) {
     const auto card = ParseCard(words[i]);
-    if (!card) return Bad("unknown card '" + std::string(words[i]) + "' (write cards like AS, KH, 10D, 2C)");
+    if (!card) return Bad("unknown card " + Quoted(words[i]) + " (write cards like AS, KH, 10D, 2C)");
     for (int j = 0; j < i; ++j) {
       if (hand[j] == *card) return Bad("the card " + CardText(*card) + " is given twice");
     }
