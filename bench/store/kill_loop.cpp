@@ -7,7 +7,8 @@
 // The writer is a child process toggling "beep" and "count" one after the other through the
 // settings store, as the Option menu does; it is killed (SIGKILL) a random time after it
 // starts. The options' folder is a temporary one (XDG_CONFIG_HOME). Prints the counts and
-// the times of the next toggles (median, 99th percentile, longest).
+// the times of the next toggles (median, 99th percentile, longest), beside those of 200
+// toggles with nothing left behind, taken first.
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,6 +61,16 @@ int main(int argc, char** argv) {
   Toggle(QStringLiteral("beep"), 0);
   Toggle(QStringLiteral("count"), 0);
 
+  // What a toggle takes when nothing was left behind, to compare with.
+  std::vector<double> plainMs;
+  for (int i = 0; i < 200; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    Toggle(QStringLiteral("beep"), i % 2);
+    plainMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(plainMs.begin(), plainMs.end());
+
   int broken = 0, leftLock = 0, leftTemp = 0, leftAfterNext = 0, failedNext = 0;
   std::vector<double> nextMs;
   for (int k = 0; k < kills; ++k) {
@@ -95,6 +106,8 @@ int main(int argc, char** argv) {
   std::printf("kills that left a lock file: %d, a temporary file: %d\n", leftLock, leftTemp);
   std::printf("next toggle: failed %d; median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n", failedNext, at(0.5),
               at(0.99), nextMs.back());
+  std::printf("a toggle with nothing left behind (200): median %.2f ms, longest %.2f ms\n", plainMs[plainMs.size() / 2],
+              plainMs.back());
   std::printf("next toggles longer than 1 s: %d\n",
               static_cast<int>(std::count_if(nextMs.begin(), nextMs.end(), [](double ms) { return ms > 1000; })));
   std::printf("folder not clear after the next toggle: %d\n", leftAfterNext);
