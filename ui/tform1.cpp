@@ -409,31 +409,21 @@ void TForm1::LoadOptions() {
     if (Reg->OpenKey(false)) {
       mbeep->setChecked(Reg->ReadInteger(QStringLiteral("beep")) != 0);
       Mcount->setChecked(Reg->ReadInteger(QStringLiteral("count")) != 0);
+      Reg->CloseKey();
     } else {
-      // First run: the key is made with the options as they are, both unchecked. Nothing
-      // on the table needs it, so the file is written (and synced) once the table is on
-      // the screen rather than before.
-      AfterFirstPaint(table_, [this] { WriteFirstRunOptions(); });
+      // First run: the key is made with the options as they are, both unchecked. The file
+      // is put in place before the window shows, and waited onto the disk once the table
+      // is on the screen: a start keeps to the time of one that reads the file.
+      Reg->OpenKey(true);
+      Reg->WriteInteger(QStringLiteral("beep"), mbeep->isChecked() ? 1 : 0);
+      Reg->WriteInteger(QStringLiteral("count"), Mcount->isChecked() ? 1 : 0);
+      Reg->FlushLater();
+      Reg->CloseKey();
+      AfterFirstPaint(table_, [] { SettingsStore::FlushToDisk(); });
     }
-    Reg->CloseKey();
     Reg.reset();
   } catch (const SettingsError& error) {
     // The rest is skipped: what was not read keeps its default, and nothing is written.
-    Reg.reset();
-    ShowErrorBox(error.Message(), isVisible() ? this : nullptr);
-  }
-}
-
-void TForm1::WriteFirstRunOptions() {
-  try {
-    Reg = std::make_unique<SettingsStore>();
-    Reg->OpenKey(true);
-    Reg->WriteInteger(QStringLiteral("beep"), mbeep->isChecked() ? 1 : 0);
-    Reg->WriteInteger(QStringLiteral("count"), Mcount->isChecked() ? 1 : 0);
-    Reg->CloseKey();
-    Reg.reset();
-  } catch (const SettingsError& error) {
-    // Nothing is stored; both options stay as they are for this run.
     Reg.reset();
     ShowErrorBox(error.Message(), isVisible() ? this : nullptr);
   }

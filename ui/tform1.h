@@ -159,7 +159,6 @@ class TForm1 : public QMainWindow, public drawlet::Table, public drawlet::ui::Ta
   void CreateMenus();
   void WireKeys(QWidget& window);  // the table's keys, as shortcuts of `window`
   void LoadOptions();
-  void WriteFirstRunOptions();
   void StoreOption(QAction* item, const QString& valueName);
   void ShowMessage(const QString& text);
   void UpdateCardName(int position);
