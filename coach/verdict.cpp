@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace drawlet::coach {
 
@@ -13,11 +14,17 @@ std::string WordsInside(std::string words) {
   return words;
 }
 
-std::string CreditsText(double credits) {
+std::string CreditsText(ExactCredits credits) {
+  // Two decimals, more where a cost that is there would round to nothing; ".00" goes only
+  // from a whole number of credits.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", credits);
+  const double value = credits.Value();
+  for (int decimals = 2; decimals <= 12; ++decimals) {
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    if (credits.units == 0 || std::strtod(buffer, nullptr) != 0.0) break;
+  }
   std::string text = buffer;
-  if (text.size() > 3 && text.compare(text.size() - 3, 3, ".00") == 0) text.resize(text.size() - 3);
+  if (credits.units % kUnitsPerCredit == 0) text.resize(text.find('.'));
   return text + (text == "1" ? " credit" : " credits");
 }
 
@@ -35,7 +42,7 @@ std::string Verdict(const std::optional<ChartLine>& held, const std::string& hel
   } else {
     text += "; a better hold stands higher";
   }
-  return text + ": it cost " + CreditsText(cost.Value());
+  return text + ": it cost " + CreditsText(cost);
 }
 
 }  // namespace drawlet::coach

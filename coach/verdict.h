@@ -20,7 +20,8 @@ std::string Verdict(const std::optional<ChartLine>& held, const std::string& hel
 // capitals, "RF", stays).
 std::string WordsInside(std::string words);
 
-// "7.82 credits", "1 credit", "0.50 credits": two decimals unless the amount is whole.
-std::string CreditsText(double credits);
+// "7.82 credits", "1 credit", "0.004 credits": two decimals, more where a cost would show as
+// none, and none for a whole number of credits.
+std::string CreditsText(ExactCredits credits);
 
 }  // namespace drawlet::coach

@@ -167,6 +167,9 @@ TEST(Verdict, InTheChartsWords) {
       {flush, "", flush, {}, "You held four to a flush (line 4): the best hold"},
       {royal, "", royal, {}, "You held RF (line 1): the best hold"},  // a word of capitals stays
       {pair, "", std::nullopt, {coach::kUnitsPerCredit / 2}, "You held a pair (line 11); a better hold stands higher: it cost 0.50 credits"},
+      // A cost too small for two decimals still shows; a whole-looking figure that is not whole keeps them.
+      {pair, "", flush, {coach::kUnitsPerCredit / 250}, "You held a pair (line 11); line 4, four to a flush, stands higher: it cost 0.004 credits"},
+      {pair, "", flush, {7 * coach::kUnitsPerCredit + 7000}, "You held a pair (line 11); line 4, four to a flush, stands higher: it cost 7.00 credits"},
   };
   for (const auto& c : cases) EXPECT_EQ(coach::Verdict(c.held, c.words, c.deciding, c.cost), c.text);
 }
