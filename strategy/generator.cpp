@@ -35,6 +35,7 @@ bool IsDraw(Kind k) {
     case Kind::HighCards:
     case Kind::SingleCard:
     case Kind::AnyStraightFlush:
+    case Kind::AnyStraightFlushByStraights:
     case Kind::Suited: return true;
     default: return false;
   }
@@ -106,7 +107,7 @@ class Grouper {
 
 class Search {
  public:
-  explicit Search(const TableData& d) : d_(d), p_(static_cast<int>(d.codes.size())) {
+  Search(const TableData& d, bool byStraights) : d_(d), p_(static_cast<int>(d.codes.size())) {
     for (const int code : d.codes) fields_.push_back(Pattern::FromCode(code));
     // The classes of each pattern, with its value there.
     std::vector<std::uint32_t> count(p_ + 1, 0);
@@ -160,6 +161,10 @@ class Search {
       }
     }
     useless_[d.drawFive] = 0;
+    // Without byStraights the search does without the straight flush draws by straights left.
+    for (int q = 0; q < p_; ++q) {
+      if (fields_[q].kind == Kind::AnyStraightFlushByStraights && !byStraights) useless_[q] = 1;
+    }
     hasAlt_.assign(p_, 0);
     for (std::size_t e = 0; e < d.pattern.size(); ++e) {
       if (value_[e] != alt_[e]) hasAlt_[d.pattern[e]] = 1;
@@ -173,13 +178,18 @@ class Search {
     for (int q = 0; q < p_; ++q) {
       const Pattern& f = fields_[q];
       if (f.kind == Kind::Suited && f.cards == 2) suitedTwo_.push_back(q);
-      auto add = [&](Kind k) {
-        const int u = d.denseOf[Pattern{k, f.cards, 0, f.high}.Code()];
+      auto add = [&](Kind k, int straights = 0) {
+        const int u = d.denseOf[Pattern{k, f.cards, static_cast<std::uint8_t>(straights), f.high}.Code()];
         if (u >= 0) covers_[q].push_back(u);
       };
-      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush) add(Kind::AnyStraightFlush);
+      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush) {
+        add(Kind::AnyStraightFlushByStraights, f.straights);
+      }
+      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::AnyStraightFlushByStraights) {
+        add(Kind::AnyStraightFlush);
+      }
       if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::ToFlush ||
-          f.kind == Kind::AnyStraightFlush) {
+          f.kind == Kind::AnyStraightFlush || f.kind == Kind::AnyStraightFlushByStraights) {
         add(Kind::Suited);
       }
     }
@@ -617,11 +627,10 @@ void TidyOrder(Chart& chart, ChartScore& score, const TableData& data) {
   }
 }
 
-}  // namespace
-
-ChartSet MakeCharts(const TableData& data, int threads) {
-  const bool twoThreads = threads != 1 && (threads > 1 || std::thread::hardware_concurrency() > 1);
-  auto s = std::make_unique<Search>(data);
+// The three charts of one search, scored and tidied. byStraights: the search may use the
+// straight flush draws by straights left (one line for what would be several).
+ChartSet Generate(const TableData& data, bool twoThreads, bool byStraights) {
+  auto s = std::make_unique<Search>(data, byStraights);
   s->Polish(std::numeric_limits<int>::max(), 0, 20);
   // Each line must be worth `perLine`: moves may add a line that gains more, and lines that
   // gain less go.
@@ -685,6 +694,45 @@ ChartSet MakeCharts(const TableData& data, int threads) {
   }
   for (int i = 0; i < 3; ++i) set.scores[i] = ScoreChart(set.charts[i], data);
   for (int i = 0; i < 3; ++i) TidyOrder(set.charts[i], set.scores[i], data);
+  return set;
+}
+
+bool Above(const ChartScore& a, const ChartScore& b) {
+  return a.numerator * b.denominator > b.numerator * a.denominator;
+}
+
+}  // namespace
+
+// Two searches, with and without the straight flush draws by straights left (each finds charts
+// the other misses), and the better chart of each length.
+ChartSet MakeCharts(const TableData& data, int threads) {
+  const bool twoThreads = threads != 1 && (threads > 1 || std::thread::hardware_concurrency() > 1);
+  ChartSet set, other;
+  if (twoThreads) {
+    std::thread by([&] { other = Generate(data, false, true); });
+    set = Generate(data, false, false);
+    by.join();
+  } else {
+    set = Generate(data, false, false);
+    other = Generate(data, false, true);
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (Above(other.scores[i], set.scores[i])) {
+      set.charts[i] = std::move(other.charts[i]);
+      set.scores[i] = std::move(other.scores[i]);
+    }
+  }
+  // The full chart: the shorter of the two within two thousandths of a percent, else the better.
+  {
+    const bool setFits = set.scores[2].LossPercent() <= 0.002, otherFits = other.scores[2].LossPercent() <= 0.002;
+    const std::size_t setLines = set.charts[2].lines.size(), otherLines = other.charts[2].lines.size();
+    const bool take = setFits && otherFits ? otherLines < setLines || (otherLines == setLines && Above(other.scores[2], set.scores[2]))
+                                           : otherFits || (!setFits && Above(other.scores[2], set.scores[2]));
+    if (take) {
+      set.charts[2] = std::move(other.charts[2]);
+      set.scores[2] = std::move(other.scores[2]);
+    }
+  }
   // A shorter chart that loses no more than a longer one stands for it too.
   for (int i = 1; i >= 0; --i) {
     const ChartScore& shorter = set.scores[i];
