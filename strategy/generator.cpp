@@ -424,6 +424,11 @@ class Search {
       for (std::uint32_t l = listBegin_[q]; l < listBegin_[q + 1]; ++l) {
         const std::uint32_t c = listClass_[l];
         if (cls_[c].top != q) continue;
+        // The class's second pattern is the highest of the rest, when it stays.
+        if (cls_[c].second >= 0 && !in[cls_[c].second]) {
+          loss += (cls_[c].topValue - cls_[c].secondValue) * d_.weight[c];
+          continue;
+        }
         int t = -1;
         std::int64_t tv = 0;
         for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
@@ -465,14 +470,16 @@ class Search {
       for (int i = 0; i <= slot; ++i) v += diff_[i];
       return v;
     };
-    const int hereLines = LinesOf(order_, -1, 0);
+    // With no bound on the lines and no cost for them, the lines do not count (nor are counted).
+    const bool counted = perLine != 0 || maxLines != std::numeric_limits<int>::max();
+    const int hereLines = counted ? LinesOf(order_, -1, 0) : 0;
     const std::int64_t hereScore = value(std::min(here, lastUseful)) - perLine * hereLines;
     Move best;
     std::int64_t run = base;
     for (int slot = 0; slot <= lastUseful; ++slot) {
       run += diff_[slot];
       if (slot == here || (here >= lastUseful && slot == lastUseful)) continue;
-      const int lines = LinesOf(order_, p, slot);
+      const int lines = counted ? LinesOf(order_, p, slot) : 0;
       if (lines > maxLines) continue;
       const std::int64_t score = run - perLine * lines;
       if (best.slot < 0 || score - hereScore > best.gain) {
