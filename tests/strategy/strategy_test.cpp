@@ -282,6 +282,22 @@ TEST(Charts, FullChartsMeetTheirGoals) {
   }
 }
 
+TEST(Charts, ShorterChartsLoseNoMoreThanSoFar) {
+  struct Bound {
+    const char* table;
+    double shortLoss, standardLoss;  // % of the stake
+  };
+  // The figures reached so far, not the goals: our table wants at most 0.7 % (short) and
+  // 0.03 % (standard), and loses 0.8968 % and 0.0724 %; Jacks or Better 9/6 has no goal for
+  // them and loses 0.4567 % and 0.0981 %.
+  for (const Bound& b : {Bound{"drawlet", 0.8969, 0.0725}, Bound{"jacks-9-6", 0.4568, 0.0982}}) {
+    SCOPED_TRACE(b.table);
+    const Made& m = ChartsOf(b.table);
+    EXPECT_LE(m.set.ScoreOf(Length::Short).LossPercent(), b.shortLoss);
+    EXPECT_LE(m.set.ScoreOf(Length::Standard).LossPercent(), b.standardLoss);
+  }
+}
+
 TEST(Charts, JudgeAHoldInTheChartsWords) {
   const Made& m = ChartsOf("drawlet");
   const Chart& chart = m.set.Get(Length::Standard);
