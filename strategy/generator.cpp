@@ -197,6 +197,16 @@ class Search {
     for (std::uint32_t c = 0; c < d.Classes(); ++c) cls_[c].weight = d.weight[c];
     listValue_.resize(listEntry_.size());
     for (std::size_t l = 0; l < listEntry_.size(); ++l) listValue_[l] = value_[listEntry_[l]];
+    // Per pattern, the places in its list where its two tie rules keep holds of different values:
+    // the only ones a turn of its tie rule changes.
+    altBegin_.assign(p_ + 1, 0);
+    for (int q = 0; q < p_; ++q) {
+      altBegin_[q] = static_cast<std::uint32_t>(altList_.size());
+      for (std::uint32_t l = listBegin_[q]; l < listBegin_[q + 1]; ++l) {
+        if (value_[listEntry_[l]] != alt_[listEntry_[l]]) altList_.push_back(l);
+      }
+    }
+    altBegin_[p_] = static_cast<std::uint32_t>(altList_.size());
     for (std::uint32_t c = 0; c < d.Classes(); ++c) Rescan(c);
   }
 
@@ -533,7 +543,8 @@ class Search {
   bool FlipTies(int p, int maxLines) {
     if (!hasAlt_[p]) return false;
     std::int64_t gain = 0;
-    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+    for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
+      const std::uint32_t l = altList_[a];
       const std::uint32_t c = listClass_[l];
       if (cls_[c].top == p) gain += (alt_[listEntry_[l]] - value_[listEntry_[l]]) * d_.weight[c];
     }
@@ -543,7 +554,8 @@ class Search {
       low_[p] = !low_[p];
       return false;
     }
-    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+    for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
+      const std::uint32_t l = altList_[a];
       std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
       listValue_[l] = value_[listEntry_[l]];
       Rescan(listClass_[l]);
@@ -569,6 +581,7 @@ class Search {
   std::vector<std::int64_t> best_;  // per class, the best hold's value
   int shift_ = 0;                   // values are the table's shifted down by this many bits
   std::vector<char> hasAlt_;  // the two tie rules keep holds of different values somewhere
+  std::vector<std::uint32_t> altBegin_, altList_;  // per pattern, list places where they do
   std::vector<int> order_, pos_;
   // Per class, its two highest patterns in the order, with their values.
   struct ClassState {
