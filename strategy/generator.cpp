@@ -567,7 +567,29 @@ class Search {
     order_.erase(order_.begin() + pos_[p]);
     order_.insert(order_.begin() + std::min<std::size_t>(slot, order_.size()), p);
     Renumber();
-    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) Rescan(listClass_[l]);
+    // The others keep their order: a class's two highest patterns change only by p, and need
+    // a scan only where p was one of them and went below the other.
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+      ClassState& cs = cls_[listClass_[l]];
+      if (cs.top == p) {
+        if (cs.second >= 0 && pos_[cs.second] < pos_[p]) Rescan(listClass_[l]);
+      } else if (cs.second == p) {
+        if (pos_[p] < pos_[cs.top]) {
+          std::swap(cs.top, cs.second);
+          std::swap(cs.topValue, cs.secondValue);
+        } else {
+          Rescan(listClass_[l]);
+        }
+      } else if (pos_[p] < pos_[cs.top]) {
+        cs.second = cs.top;
+        cs.secondValue = cs.topValue;
+        cs.top = static_cast<std::int16_t>(p);
+        cs.topValue = listValue_[l];
+      } else if (cs.second < 0 || pos_[p] < pos_[cs.second]) {
+        cs.second = static_cast<std::int16_t>(p);
+        cs.secondValue = listValue_[l];
+      }
+    }
   }
 
   const TableData& d_;
