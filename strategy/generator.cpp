@@ -107,15 +107,38 @@ class Grouper {
 
 class Search {
  public:
-  Search(const TableData& d, bool byStraights) : d_(d), p_(static_cast<int>(d.codes.size())) {
-    for (const int code : d.codes) fields_.push_back(Pattern::FromCode(code));
-    // The classes of each pattern, with its value there.
-    std::vector<std::uint32_t> count(p_ + 1, 0);
+  // The classes of each pattern, with its entry there: the same for every search of a table.
+  struct Lists {
+    std::vector<std::uint32_t> begin, cls, entry;
+  };
+  static std::shared_ptr<const Lists> MakeLists(const TableData& d) {
+    auto lists = std::make_shared<Lists>();
+    const int p = static_cast<int>(d.codes.size());
+    std::vector<std::uint32_t> count(p + 1, 0);
     for (const auto q : d.pattern) ++count[q + 1];
     std::partial_sum(count.begin(), count.end(), count.begin());
-    listBegin_ = count;
-    listClass_.resize(d.pattern.size());
-    listEntry_.resize(d.pattern.size());
+    lists->begin = count;
+    lists->cls.resize(d.pattern.size());
+    lists->entry.resize(d.pattern.size());
+    std::vector<std::uint32_t> fill(count.begin(), count.end() - 1);
+    for (std::uint32_t c = 0; c < d.Classes(); ++c) {
+      for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
+        const int q = d.pattern[e];
+        lists->cls[fill[q]] = c;
+        lists->entry[fill[q]++] = e;
+      }
+    }
+    return lists;
+  }
+
+  Search(const TableData& d, bool byStraights, std::shared_ptr<const Lists> lists)
+      : d_(d),
+        p_(static_cast<int>(d.codes.size())),
+        lists_(std::move(lists)),
+        listBegin_(lists_->begin),
+        listClass_(lists_->cls),
+        listEntry_(lists_->entry) {
+    for (const int code : d.codes) fields_.push_back(Pattern::FromCode(code));
     value_ = d.value;
     alt_ = d.valueLow;
     best_ = d.best;
@@ -130,14 +153,11 @@ class Search {
       for (auto& v : best_) v >>= shift_;
     }
     low_.assign(p_, 0);
-    std::vector<std::uint32_t> fill(count.begin(), count.end() - 1);
     std::vector<Int128> sum(p_, 0);
     std::vector<std::int64_t> weight(p_, 0);
     for (std::uint32_t c = 0; c < d.Classes(); ++c) {
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
         const int q = d.pattern[e];
-        listClass_[fill[q]] = c;
-        listEntry_[fill[q]++] = e;
         sum[q] += static_cast<Int128>(value_[e]) * d.weight[c];
         weight[q] += d.weight[c];
       }
@@ -595,7 +615,10 @@ class Search {
   const TableData& d_;
   int p_;
   std::vector<Pattern> fields_;
-  std::vector<std::uint32_t> listBegin_, listClass_, listEntry_;
+  std::shared_ptr<const Lists> lists_;
+  const std::vector<std::uint32_t>& listBegin_;
+  const std::vector<std::uint32_t>& listClass_;
+  const std::vector<std::uint32_t>& listEntry_;
   // Per class entry, the value of the hold the pattern's tie rule keeps, and of the other rule.
   std::vector<std::int64_t> value_, alt_;
   std::vector<char> low_;  // per pattern: the lower cards first
@@ -671,8 +694,9 @@ void TidyOrder(Chart& chart, ChartScore& score, const TableData& data) {
 
 // The three charts of one search, scored and tidied. byStraights: the search may use the
 // straight flush draws by straights left (one line for what would be several).
-ChartSet Generate(const TableData& data, bool twoThreads, bool byStraights) {
-  auto s = std::make_unique<Search>(data, byStraights);
+ChartSet Generate(const TableData& data, bool twoThreads, bool byStraights,
+                  const std::shared_ptr<const Search::Lists>& lists) {
+  auto s = std::make_unique<Search>(data, byStraights, lists);
   s->Polish(std::numeric_limits<int>::max(), 0, 20);
   // Each line must be worth `perLine`: moves may add a line that gains more, and lines that
   // gain less go.
@@ -749,14 +773,15 @@ bool Above(const ChartScore& a, const ChartScore& b) {
 // the other misses), and the better chart of each length.
 ChartSet MakeCharts(const TableData& data, int threads) {
   const bool twoThreads = threads != 1 && (threads > 1 || std::thread::hardware_concurrency() > 1);
+  const auto lists = Search::MakeLists(data);
   ChartSet set, other;
   if (twoThreads) {
-    std::thread by([&] { other = Generate(data, false, true); });
-    set = Generate(data, false, false);
+    std::thread by([&] { other = Generate(data, false, true, lists); });
+    set = Generate(data, false, false, lists);
     by.join();
   } else {
-    set = Generate(data, false, false);
-    other = Generate(data, false, true);
+    set = Generate(data, false, false, lists);
+    other = Generate(data, false, true, lists);
   }
   for (int i = 0; i < 2; ++i) {
     if (Above(other.scores[i], set.scores[i])) {
