@@ -124,11 +124,11 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
       const auto holds = odds::AnalyseHand(d.cards, table, &tables);
       data->weight[c] = static_cast<std::uint8_t>(d.weight);
       data->best[c] = ScaledValue(holds[0]);
-      std::array<Candidate, 96> kept, keptLow;
+      std::array<Candidate, 32 * kMaxMatches> kept, keptLow;
       int found = 0;
       ++stamp;
       for (const auto& h : holds) {
-        std::array<Match, 3> matches;
+        std::array<Match, kMaxMatches> matches;
         const int nm = MatchesOfIndices(cards, h.mask, rules, matches);
         if (nm == 0) continue;
         const std::uint32_t higher = HigherCardsKeyOfIndices(cards, h.mask);
@@ -291,7 +291,7 @@ Decision Decide(const Chart& chart, std::span<const CardCode, 5> hand, const odd
   std::pair<int, int> bestPlace{1 << 30, 0};
   std::uint32_t bestFirst = 0, bestHigher = 0;
   for (unsigned mask = 0; mask < 32; ++mask) {
-    std::array<Match, 3> matches;
+    std::array<Match, kMaxMatches> matches;
     const int nm = Matches(hand, mask, chart.rules, matches);
     const std::uint32_t higher = HigherCardsKey(hand, mask);
     for (int m = 0; m < nm; ++m) {
@@ -318,7 +318,7 @@ Decision Decide(const Chart& chart, std::span<const CardCode, 5> hand, const odd
 }
 
 int LineOfHold(const Chart& chart, std::span<const CardCode, 5> hand, unsigned mask) {
-  std::array<Match, 3> matches;
+  std::array<Match, kMaxMatches> matches;
   const int nm = Matches(hand, mask, chart.rules, matches);
   int line = -1;
   for (int m = 0; m < nm; ++m) {
@@ -348,7 +348,7 @@ Verdict Judge(const Chart& chart, std::span<const CardCode, 5> hand, unsigned he
 
 namespace {
 
-bool IsDrawKind(Kind k) { return k >= Kind::ToRoyalFlush && k <= Kind::Suited; }
+bool IsDrawKind(Kind k) { return k >= Kind::ToRoyalFlush && k <= Kind::AnyStraightFlushByStraights; }
 
 std::string Count(int n) {
   static constexpr std::array<std::string_view, 6> kNumbers = {"No", "One", "Two", "Three", "Four", "Five"};
@@ -470,8 +470,12 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
     case Kind::SingleCard:
       w = std::string(rules.highCards ? "One low card, " : "One card, ") + StraightWords(1, a.straights, z.straights);
       break;
- case Kind::AnyStraightFlush:
+    case Kind::AnyStraightFlush:
       w = n + " to a straight flush, any (royal flush draws included)";
+      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
+      break;
+    case Kind::AnyStraightFlushByStraights:
+      w = n + " to a straight flush, any (royal flush draws included), " + StraightWords(a.cards, a.straights, z.straights);
       if (rules.highCards) w += ", " + HighWords(a.high, z.high);
       break;
     case Kind::Suited:
@@ -496,6 +500,12 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
       if (a.kind == Kind::AnyStraightFlush) {
         line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ") : "") +
                     "royal draws first, then more straights, then " + cardsFirst;
+      } else if (a.kind == Kind::AnyStraightFlushByStraights) {
+        const bool byStraights = many && a.straights != z.straights;
+        line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ")
+                                : byStraights ? (a.straights > z.straights ? "more straights first, then " : "fewer straights first, then ")
+                                              : "") +
+                    "royal draws first, then " + cardsFirst;
       } else if (a.kind == Kind::Suited) {
         line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ") : "") +
                     "royal draws first, then straight flush draws with more straights, then " + cardsFirst;

@@ -35,6 +35,7 @@ bool IsDraw(Kind k) {
     case Kind::HighCards:
     case Kind::SingleCard:
     case Kind::AnyStraightFlush:
+    case Kind::AnyStraightFlushByStraights:
     case Kind::Suited: return true;
     default: return false;
   }
@@ -106,15 +107,38 @@ class Grouper {
 
 class Search {
  public:
-  explicit Search(const TableData& d) : d_(d), p_(static_cast<int>(d.codes.size())) {
-    for (const int code : d.codes) fields_.push_back(Pattern::FromCode(code));
-    // The classes of each pattern, with its value there.
-    std::vector<std::uint32_t> count(p_ + 1, 0);
+  // The classes of each pattern, with its entry there: the same for every search of a table.
+  struct Lists {
+    std::vector<std::uint32_t> begin, cls, entry;
+  };
+  static std::shared_ptr<const Lists> MakeLists(const TableData& d) {
+    auto lists = std::make_shared<Lists>();
+    const int p = static_cast<int>(d.codes.size());
+    std::vector<std::uint32_t> count(p + 1, 0);
     for (const auto q : d.pattern) ++count[q + 1];
     std::partial_sum(count.begin(), count.end(), count.begin());
-    listBegin_ = count;
-    listClass_.resize(d.pattern.size());
-    listEntry_.resize(d.pattern.size());
+    lists->begin = count;
+    lists->cls.resize(d.pattern.size());
+    lists->entry.resize(d.pattern.size());
+    std::vector<std::uint32_t> fill(count.begin(), count.end() - 1);
+    for (std::uint32_t c = 0; c < d.Classes(); ++c) {
+      for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
+        const int q = d.pattern[e];
+        lists->cls[fill[q]] = c;
+        lists->entry[fill[q]++] = e;
+      }
+    }
+    return lists;
+  }
+
+  Search(const TableData& d, bool byStraights, std::shared_ptr<const Lists> lists)
+      : d_(d),
+        p_(static_cast<int>(d.codes.size())),
+        lists_(std::move(lists)),
+        listBegin_(lists_->begin),
+        listClass_(lists_->cls),
+        listEntry_(lists_->entry) {
+    for (const int code : d.codes) fields_.push_back(Pattern::FromCode(code));
     value_ = d.value;
     alt_ = d.valueLow;
     best_ = d.best;
@@ -129,14 +153,11 @@ class Search {
       for (auto& v : best_) v >>= shift_;
     }
     low_.assign(p_, 0);
-    std::vector<std::uint32_t> fill(count.begin(), count.end() - 1);
     std::vector<Int128> sum(p_, 0);
     std::vector<std::int64_t> weight(p_, 0);
     for (std::uint32_t c = 0; c < d.Classes(); ++c) {
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
         const int q = d.pattern[e];
-        listClass_[fill[q]] = c;
-        listEntry_[fill[q]++] = e;
         sum[q] += static_cast<Int128>(value_[e]) * d.weight[c];
         weight[q] += d.weight[c];
       }
@@ -160,6 +181,10 @@ class Search {
       }
     }
     useless_[d.drawFive] = 0;
+    // Without byStraights the search does without the straight flush draws by straights left.
+    for (int q = 0; q < p_; ++q) {
+      if (fields_[q].kind == Kind::AnyStraightFlushByStraights && !byStraights) useless_[q] = 1;
+    }
     hasAlt_.assign(p_, 0);
     for (std::size_t e = 0; e < d.pattern.size(); ++e) {
       if (value_[e] != alt_[e]) hasAlt_[d.pattern[e]] = 1;
@@ -173,13 +198,18 @@ class Search {
     for (int q = 0; q < p_; ++q) {
       const Pattern& f = fields_[q];
       if (f.kind == Kind::Suited && f.cards == 2) suitedTwo_.push_back(q);
-      auto add = [&](Kind k) {
-        const int u = d.denseOf[Pattern{k, f.cards, 0, f.high}.Code()];
+      auto add = [&](Kind k, int straights = 0) {
+        const int u = d.denseOf[Pattern{k, f.cards, static_cast<std::uint8_t>(straights), f.high}.Code()];
         if (u >= 0) covers_[q].push_back(u);
       };
-      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush) add(Kind::AnyStraightFlush);
+      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush) {
+        add(Kind::AnyStraightFlushByStraights, f.straights);
+      }
+      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::AnyStraightFlushByStraights) {
+        add(Kind::AnyStraightFlush);
+      }
       if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::ToFlush ||
-          f.kind == Kind::AnyStraightFlush) {
+          f.kind == Kind::AnyStraightFlush || f.kind == Kind::AnyStraightFlushByStraights) {
         add(Kind::Suited);
       }
     }
@@ -187,6 +217,16 @@ class Search {
     for (std::uint32_t c = 0; c < d.Classes(); ++c) cls_[c].weight = d.weight[c];
     listValue_.resize(listEntry_.size());
     for (std::size_t l = 0; l < listEntry_.size(); ++l) listValue_[l] = value_[listEntry_[l]];
+    // Per pattern, the places in its list where its two tie rules keep holds of different values:
+    // the only ones a turn of its tie rule changes.
+    altBegin_.assign(p_ + 1, 0);
+    for (int q = 0; q < p_; ++q) {
+      altBegin_[q] = static_cast<std::uint32_t>(altList_.size());
+      for (std::uint32_t l = listBegin_[q]; l < listBegin_[q + 1]; ++l) {
+        if (value_[listEntry_[l]] != alt_[listEntry_[l]]) altList_.push_back(l);
+      }
+    }
+    altBegin_[p_] = static_cast<std::uint32_t>(altList_.size());
     for (std::uint32_t c = 0; c < d.Classes(); ++c) Rescan(c);
   }
 
@@ -414,6 +454,11 @@ class Search {
       for (std::uint32_t l = listBegin_[q]; l < listBegin_[q + 1]; ++l) {
         const std::uint32_t c = listClass_[l];
         if (cls_[c].top != q) continue;
+        // The class's second pattern is the highest of the rest, when it stays.
+        if (cls_[c].second >= 0 && !in[cls_[c].second]) {
+          loss += (cls_[c].topValue - cls_[c].secondValue) * d_.weight[c];
+          continue;
+        }
         int t = -1;
         std::int64_t tv = 0;
         for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
@@ -455,14 +500,16 @@ class Search {
       for (int i = 0; i <= slot; ++i) v += diff_[i];
       return v;
     };
-    const int hereLines = LinesOf(order_, -1, 0);
+    // With no bound on the lines and no cost for them, the lines do not count (nor are counted).
+    const bool counted = perLine != 0 || maxLines != std::numeric_limits<int>::max();
+    const int hereLines = counted ? LinesOf(order_, -1, 0) : 0;
     const std::int64_t hereScore = value(std::min(here, lastUseful)) - perLine * hereLines;
     Move best;
     std::int64_t run = base;
     for (int slot = 0; slot <= lastUseful; ++slot) {
       run += diff_[slot];
       if (slot == here || (here >= lastUseful && slot == lastUseful)) continue;
-      const int lines = LinesOf(order_, p, slot);
+      const int lines = counted ? LinesOf(order_, p, slot) : 0;
       if (lines > maxLines) continue;
       const std::int64_t score = run - perLine * lines;
       if (best.slot < 0 || score - hereScore > best.gain) {
@@ -516,7 +563,8 @@ class Search {
   bool FlipTies(int p, int maxLines) {
     if (!hasAlt_[p]) return false;
     std::int64_t gain = 0;
-    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+    for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
+      const std::uint32_t l = altList_[a];
       const std::uint32_t c = listClass_[l];
       if (cls_[c].top == p) gain += (alt_[listEntry_[l]] - value_[listEntry_[l]]) * d_.weight[c];
     }
@@ -526,7 +574,8 @@ class Search {
       low_[p] = !low_[p];
       return false;
     }
-    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+    for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
+      const std::uint32_t l = altList_[a];
       std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
       listValue_[l] = value_[listEntry_[l]];
       Rescan(listClass_[l]);
@@ -538,13 +587,38 @@ class Search {
     order_.erase(order_.begin() + pos_[p]);
     order_.insert(order_.begin() + std::min<std::size_t>(slot, order_.size()), p);
     Renumber();
-    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) Rescan(listClass_[l]);
+    // The others keep their order: a class's two highest patterns change only by p, and need
+    // a scan only where p was one of them and went below the other.
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+      ClassState& cs = cls_[listClass_[l]];
+      if (cs.top == p) {
+        if (cs.second >= 0 && pos_[cs.second] < pos_[p]) Rescan(listClass_[l]);
+      } else if (cs.second == p) {
+        if (pos_[p] < pos_[cs.top]) {
+          std::swap(cs.top, cs.second);
+          std::swap(cs.topValue, cs.secondValue);
+        } else {
+          Rescan(listClass_[l]);
+        }
+      } else if (pos_[p] < pos_[cs.top]) {
+        cs.second = cs.top;
+        cs.secondValue = cs.topValue;
+        cs.top = static_cast<std::int16_t>(p);
+        cs.topValue = listValue_[l];
+      } else if (cs.second < 0 || pos_[p] < pos_[cs.second]) {
+        cs.second = static_cast<std::int16_t>(p);
+        cs.secondValue = listValue_[l];
+      }
+    }
   }
 
   const TableData& d_;
   int p_;
   std::vector<Pattern> fields_;
-  std::vector<std::uint32_t> listBegin_, listClass_, listEntry_;
+  std::shared_ptr<const Lists> lists_;
+  const std::vector<std::uint32_t>& listBegin_;
+  const std::vector<std::uint32_t>& listClass_;
+  const std::vector<std::uint32_t>& listEntry_;
   // Per class entry, the value of the hold the pattern's tie rule keeps, and of the other rule.
   std::vector<std::int64_t> value_, alt_;
   std::vector<char> low_;  // per pattern: the lower cards first
@@ -552,6 +626,7 @@ class Search {
   std::vector<std::int64_t> best_;  // per class, the best hold's value
   int shift_ = 0;                   // values are the table's shifted down by this many bits
   std::vector<char> hasAlt_;  // the two tie rules keep holds of different values somewhere
+  std::vector<std::uint32_t> altBegin_, altList_;  // per pattern, list places where they do
   std::vector<int> order_, pos_;
   // Per class, its two highest patterns in the order, with their values.
   struct ClassState {
@@ -617,11 +692,11 @@ void TidyOrder(Chart& chart, ChartScore& score, const TableData& data) {
   }
 }
 
-}  // namespace
-
-ChartSet MakeCharts(const TableData& data, int threads) {
-  const bool twoThreads = threads != 1 && (threads > 1 || std::thread::hardware_concurrency() > 1);
-  auto s = std::make_unique<Search>(data);
+// The three charts of one search, scored and tidied. byStraights: the search may use the
+// straight flush draws by straights left (one line for what would be several).
+ChartSet Generate(const TableData& data, bool twoThreads, bool byStraights,
+                  const std::shared_ptr<const Search::Lists>& lists) {
+  auto s = std::make_unique<Search>(data, byStraights, lists);
   s->Polish(std::numeric_limits<int>::max(), 0, 20);
   // Each line must be worth `perLine`: moves may add a line that gains more, and lines that
   // gain less go.
@@ -685,6 +760,46 @@ ChartSet MakeCharts(const TableData& data, int threads) {
   }
   for (int i = 0; i < 3; ++i) set.scores[i] = ScoreChart(set.charts[i], data);
   for (int i = 0; i < 3; ++i) TidyOrder(set.charts[i], set.scores[i], data);
+  return set;
+}
+
+bool Above(const ChartScore& a, const ChartScore& b) {
+  return a.numerator * b.denominator > b.numerator * a.denominator;
+}
+
+}  // namespace
+
+// Two searches, with and without the straight flush draws by straights left (each finds charts
+// the other misses), and the better chart of each length.
+ChartSet MakeCharts(const TableData& data, int threads) {
+  const bool twoThreads = threads != 1 && (threads > 1 || std::thread::hardware_concurrency() > 1);
+  const auto lists = Search::MakeLists(data);
+  ChartSet set, other;
+  if (twoThreads) {
+    std::thread by([&] { other = Generate(data, false, true, lists); });
+    set = Generate(data, false, false, lists);
+    by.join();
+  } else {
+    set = Generate(data, false, false, lists);
+    other = Generate(data, false, true, lists);
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (Above(other.scores[i], set.scores[i])) {
+      set.charts[i] = std::move(other.charts[i]);
+      set.scores[i] = std::move(other.scores[i]);
+    }
+  }
+  // The full chart: the shorter of the two within two thousandths of a percent, else the better.
+  {
+    const bool setFits = set.scores[2].LossPercent() <= 0.002, otherFits = other.scores[2].LossPercent() <= 0.002;
+    const std::size_t setLines = set.charts[2].lines.size(), otherLines = other.charts[2].lines.size();
+    const bool take = setFits && otherFits ? otherLines < setLines || (otherLines == setLines && Above(other.scores[2], set.scores[2]))
+                                           : otherFits || (!setFits && Above(other.scores[2], set.scores[2]));
+    if (take) {
+      set.charts[2] = std::move(other.charts[2]);
+      set.scores[2] = std::move(other.scores[2]);
+    }
+  }
   // A shorter chart that loses no more than a longer one stands for it too.
   for (int i = 1; i >= 0; --i) {
     const ChartScore& shorter = set.scores[i];

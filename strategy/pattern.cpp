@@ -137,7 +137,7 @@ int PenaltyCards(const int* cards, unsigned mask) {
   return n;
 }
 
-int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, 3>& out) {
+int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out) {
   const Pattern p = PatternOfIndices(cards, mask, rules);
   if (p.kind == Kind::None) return 0;
   const bool draw = p.kind >= Kind::ToRoyalFlush && p.kind <= Kind::SingleCard;
@@ -154,10 +154,11 @@ int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules,
   out[1] = Match{Make(Kind::Suited, p.cards, 0, p.high), first};
   if (rank == 0) return 2;
   out[2] = Match{Make(Kind::AnyStraightFlush, p.cards, 0, p.high), first};
-  return 3;
+  out[3] = Match{Make(Kind::AnyStraightFlushByStraights, p.cards, p.straights, p.high), first};
+  return 4;
 }
 
-int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules, std::array<Match, 3>& out) {
+int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out) {
   int cards[5];
   for (int i = 0; i < 5; ++i) cards[i] = hand[i] - 1;
   return MatchesOfIndices(cards, mask, rules, out);

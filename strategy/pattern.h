@@ -38,6 +38,7 @@ enum class Kind : std::uint8_t {
   SingleCard,       // one card, where high cards do not matter
   AnyStraightFlush,  // any 2 to 4 cards to a straight flush, royal flush draws included
   Suited,           // any 2 to 4 suited cards of different ranks (royal and straight flush draws too)
+  AnyStraightFlushByStraights,  // the same as AnyStraightFlush, for one count of straights left
   DrawFive,         // hold nothing
 };
 inline constexpr int kKinds = static_cast<int>(Kind::DrawFive) + 1;
@@ -69,7 +70,8 @@ Pattern PatternOf(std::span<const CardCode, 5> hand, unsigned mask, const Patter
 Pattern PatternOfIndices(const int* cards, unsigned mask, const PatternRules& rules);
 
 // The patterns a hold belongs to: its own, and for 2 to 4 suited cards also Kind::Suited (and
-// Kind::AnyStraightFlush for royal and straight flush draws). With each, what goes first between
+// Kind::AnyStraightFlush and Kind::AnyStraightFlushByStraights for royal and straight flush
+// draws). With each, what goes first between
 // two holds of that pattern in one hand, before their ranks: larger first. For draws, fewer
 // penalty cards (cards thrown away that one of the draw's straights would use, or of a suited
 // draw's suit); for the two umbrellas, royal draws, then straight flush draws with more
@@ -78,8 +80,9 @@ struct Match {
   Pattern pattern;
   std::uint32_t first = 0;
 };
-int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, 3>& out);
-int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules, std::array<Match, 3>& out);
+inline constexpr int kMaxMatches = 4;
+int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out);
+int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out);
 
 // Among holds of one pattern, the one a chart keeps: the higher cards first (ranks compared
 // from the highest down, ace high). Larger key = kept first.

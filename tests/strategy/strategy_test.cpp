@@ -105,10 +105,13 @@ TEST(Patterns, AreWhatAPlayerCallsThem) {
   EXPECT_EQ(PatternOf(Hand("9C 9D 4H 5S 2C"), 0b00111, rules).kind, Kind::None);
   EXPECT_EQ(PatternOf(Hand("9C 9D 9H 9S 2C"), 0b01111, rules).kind, Kind::None);
   // Suited draws also count as "any suited cards", straight flush draws as any straight flush draw.
-  std::array<Match, 3> matches;
-  EXPECT_EQ(Matches(Hand("5S 6S 8S 2D KC"), 0b00111, rules, matches), 3);
+  std::array<Match, kMaxMatches> matches;
+  EXPECT_EQ(Matches(Hand("5S 6S 8S 2D KC"), 0b00111, rules, matches), 4);
   EXPECT_EQ(matches[1].pattern.kind, Kind::Suited);
   EXPECT_EQ(matches[2].pattern.kind, Kind::AnyStraightFlush);
+  EXPECT_EQ(matches[3].pattern.kind, Kind::AnyStraightFlushByStraights);
+  EXPECT_EQ(matches[3].pattern.straights, 2);
+  EXPECT_EQ(PatternWords(matches[3].pattern, rules), "Three to a straight flush, any (royal flush draws included), 2 straights possible");
   EXPECT_EQ(Matches(Hand("2S 7S KS 4D 9C"), 0b00111, rules, matches), 2);
 }
 
@@ -140,7 +143,7 @@ std::int64_t Replay(const Chart& chart, const std::array<CardCode, 5>& hand, con
   };
   std::optional<Key> best;
   for (unsigned mask = 0; mask < 32; ++mask) {
-    std::array<Match, 3> matches;
+    std::array<Match, kMaxMatches> matches;
     const int n = Matches(hand, mask, chart.rules, matches);
     for (int m = 0; m < n; ++m) {
       for (int l = 0; l < static_cast<int>(chart.lines.size()); ++l) {
@@ -276,6 +279,22 @@ TEST(Charts, FullChartsMeetTheirGoals) {
     const Made& m = ChartsOf(g.table);
     EXPECT_LE(m.set.Get(Length::Full).lines.size(), g.lines);
     EXPECT_LE(m.set.ScoreOf(Length::Full).LossPercent(), g.loss);
+  }
+}
+
+TEST(Charts, ShorterChartsLoseNoMoreThanSoFar) {
+  struct Bound {
+    const char* table;
+    double shortLoss, standardLoss;  // % of the stake
+  };
+  // The figures reached so far, not the goals: our table wants at most 0.7 % (short) and
+  // 0.03 % (standard), and loses 0.8968 % and 0.0724 %; Jacks or Better 9/6 has no goal for
+  // them and loses 0.4567 % and 0.0981 %.
+  for (const Bound& b : {Bound{"drawlet", 0.8969, 0.0725}, Bound{"jacks-9-6", 0.4568, 0.0982}}) {
+    SCOPED_TRACE(b.table);
+    const Made& m = ChartsOf(b.table);
+    EXPECT_LE(m.set.ScoreOf(Length::Short).LossPercent(), b.shortLoss);
+    EXPECT_LE(m.set.ScoreOf(Length::Standard).LossPercent(), b.standardLoss);
   }
 }
 
