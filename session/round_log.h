@@ -13,6 +13,15 @@
 
 namespace drawlet::session {
 
+// The cards held on the table as a mask: bit i set when the card at position i is held.
+inline std::uint8_t HeldMask(const GameState& state) {
+  std::uint8_t mask = 0;
+  for (int i = 0; i < kHandSize; ++i) {
+    if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) mask |= static_cast<std::uint8_t>(1u << i);
+  }
+  return mask;
+}
+
 // One draw: five cards of 6 bits, the hold mask, the final hand (0..9) and the stake (1..10).
 class RoundRecord {
  public:
@@ -103,10 +112,8 @@ class RoundLog {
     Pending p;
     p.drawing = state.RoundPhase == AwaitDraw;
     if (!p.drawing) return p;
-    for (int i = 0; i < kHandSize; ++i) {
-      p.dealt[static_cast<std::size_t>(i)] = state.UsedCards[static_cast<std::size_t>(i)];
-      if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) p.hold |= static_cast<std::uint8_t>(1u << i);
-    }
+    for (int i = 0; i < kHandSize; ++i) p.dealt[static_cast<std::size_t>(i)] = state.UsedCards[static_cast<std::size_t>(i)];
+    p.hold = HeldMask(state);
     p.bet = state.PlayerBet;
     return p;
   }

@@ -16,18 +16,6 @@
 
 namespace drawlet::ui {
 
-namespace {
-
-std::uint8_t MaskOf(const GameState& state) {
-  std::uint8_t mask = 0;
-  for (int i = 0; i < kHandSize; ++i) {
-    if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) mask |= static_cast<std::uint8_t>(1u << i);
-  }
-  return mask;
-}
-
-}  // namespace
-
 CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillSeed, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("coach"));
@@ -134,7 +122,7 @@ void CoachSection::Refresh(const GameState& state, const session::RoundLog& log,
   }
   const bool drawing = state.RoundPhase == AwaitDraw;
   const bool hidden = drawing && TrainingOn();
-  const std::uint8_t mask = MaskOf(state);
+  const std::uint8_t mask = session::HeldMask(state);
   training_->ShowRound(state, current && current->valid ? &current->holds : nullptr);
   TakeRounds(log, tables);
 

@@ -224,13 +224,6 @@ QLabel* Line(const char* name, QWidget* parent) {
   return label;
 }
 
-std::uint8_t MaskOf(const GameState& state) {
-  std::uint8_t mask = 0;
-  for (int i = 0; i < kHandSize; ++i) {
-    if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) mask |= static_cast<std::uint8_t>(1u << i);
-  }
-  return mask;
-}
 
 }  // namespace
 
@@ -304,10 +297,10 @@ void HoldsPanel::Show(const GameState& state, const session::RoundLog& log, cons
     handLine_->setText(QStringLiteral("Dealt %1 at stake %2. Training: the ranked holds show after the draw.")
                            .arg(ShortHoldText(holds.hand, 0x1F))
                            .arg(state.PlayerBet));
-    verdictLine_->setText(QStringLiteral("You hold %1.").arg(ShortHoldText(holds.hand, MaskOf(state))));
+    verdictLine_->setText(QStringLiteral("You hold %1.").arg(ShortHoldText(holds.hand, session::HeldMask(state))));
   } else if (onTable_) {
     // Dealt and not yet drawn: the holds of the hand on the table, the player's marked.
-    const std::uint8_t mask = MaskOf(state);
+    const std::uint8_t mask = session::HeldMask(state);
     model_->Show(holds, state.PlayerBet, mask);
     const int row = model_->ChosenRow();
     // A new hand shows its best holds; then the list follows the player's hold.

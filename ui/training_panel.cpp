@@ -14,18 +14,6 @@
 
 namespace drawlet::ui {
 
-namespace {
-
-std::uint8_t MaskOf(const GameState& state) {
-  std::uint8_t mask = 0;
-  for (int i = 0; i < kHandSize; ++i) {
-    if (state.HoldFlags[static_cast<std::size_t>(i)] != 0) mask |= static_cast<std::uint8_t>(1u << i);
-  }
-  return mask;
-}
-
-}  // namespace
-
 TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("trainingPanel"));
   // The box and the button in a row here; the line goes where the window puts it (LineLabel).
@@ -90,7 +78,7 @@ void TrainingPanel::ShowRound(const GameState& state, const std::array<odds::Hol
   std::array<CardCode, kHandSize> hand{};
   std::copy_n(state.UsedCards.begin(), kHandSize, hand.begin());
   const bool newHand = drawing && (!drawing_ || hand != hand_);
-  const std::uint8_t hold = MaskOf(state);
+  const std::uint8_t hold = session::HeldMask(state);
   if (newHand) {
     gate_.Forget();
     hintStep_ = 0;
@@ -113,7 +101,7 @@ bool TrainingPanel::AllowDraw(const GameState& state, const std::array<odds::Hol
   if (!On() || state.RoundPhase != AwaitDraw) return true;
   std::array<CardCode, kHandSize> hand{};
   std::copy_n(state.UsedCards.begin(), kHandSize, hand.begin());
-  const coach::GateAnswer answer = gate_.BeforeDraw(hand, MaskOf(state), holds, state.PlayerBet);
+  const coach::GateAnswer answer = gate_.BeforeDraw(hand, session::HeldMask(state), holds, state.PlayerBet);
   if (!answer.holdBack) return true;
   QString text = QStringLiteral("Held back: this hold gives away %1 credits").arg(CreditsText(answer.givenAway.Value()));
   if (chart_.Ready()) {
