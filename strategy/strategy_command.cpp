@@ -1,5 +1,6 @@
 #include "strategy_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <istream>
 #include <numeric>
@@ -114,11 +115,14 @@ void PrintChart(const Chart& chart, const ChartScore& score, const odds::PayTabl
     out << ", played on table " << on.name << " (" << Payouts(on) << ")";
   }
   out << "\n\n";
-  out << Format("%4s  %-62s %11s %9s\n", "line", "hold", "value", "decides");
+  // The hold column as wide as the chart's longest words, so the figures stand in line.
+  int width = 62;
+  for (const Line& line : chart.lines) width = std::max(width, static_cast<int>(line.words.size()));
+  out << Format("%4s  %-*s %11s %9s\n", "line", width, "hold", "value", "decides");
   for (std::size_t l = 0; l < chart.lines.size(); ++l) {
     const Line& line = chart.lines[l];
     const LineFigures& f = score.lines[l];
-    out << Format("%4zu. %-62s %11.4f %8.4f %%\n", l + 1, line.words.c_str(), f.value,
+    out << Format("%4zu. %-*s %11.4f %8.4f %%\n", l + 1, width, line.words.c_str(), f.value,
                   100.0 * static_cast<double>(f.deals) / kDeals);
     if (!line.ties.empty()) out << "       ties: " << line.ties << '\n';
   }
