@@ -99,9 +99,8 @@ int PrintHand(const std::array<drawlet::CardCode, 5>& hand, const PayTable& tabl
       kept += cell;
     }
     const auto sum = static_cast<std::uint64_t>(h.payoutSum);
-    const std::uint64_t g = std::gcd(sum, h.draws);
-    std::printf("%3d%c %-19s %14s  %s/%s\n", rank, shared ? '=' : '.', kept.c_str(),
-                FixedText(sum, h.draws, 6).c_str(), DecimalText(sum / g).c_str(), DecimalText(h.draws / g).c_str());
+    std::printf("%3d%c %-19s %14s  %s\n", rank, shared ? '=' : '.', kept.c_str(), FixedText(sum, h.draws, 6).c_str(),
+                FractionText(sum, h.draws).c_str());
   }
   return 0;
 }

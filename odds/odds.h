@@ -152,6 +152,10 @@ std::optional<CardCode> ParseCard(std::string_view text);
 std::string CardText(CardCode code);  // "AS", "10D", "KH"
 // A 128-bit count in plain decimal digits ("1653526326983").
 std::string DecimalText(Uint128 value);
+// The greatest common divisor of two 128-bit counts (Gcd(0, 0) = 0).
+Uint128 Gcd(Uint128 a, Uint128 b);
+// numerator / denominator in lowest terms, "871/47"; denominator > 0.
+std::string FractionText(Uint128 numerator, Uint128 denominator);
 // numerator / denominator in decimal with `places` digits after the point, rounded half up
 // from the exact fraction ("18.531915"); denominator > 0.
 std::string FixedText(Uint128 numerator, Uint128 denominator, int places);

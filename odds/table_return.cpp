@@ -32,15 +32,6 @@ namespace {
 using u128 = Uint128;
 using i128 = Int128;
 
-u128 Gcd(u128 a, u128 b) {
-  while (b != 0) {
-    const u128 t = a % b;
-    a = b;
-    b = t;
-  }
-  return a;
-}
-
 // The colex ranks of the 32 subsets of five ascending card indices, by subset mask (bit i: the
 // i-th card).
 void SubsetRanks(const int* sorted, std::array<std::uint32_t, 32>& rank) {

@@ -33,6 +33,20 @@ std::string DecimalText(Uint128 value) {
   return s;
 }
 
+Uint128 Gcd(Uint128 a, Uint128 b) {
+  while (b != 0) {
+    const Uint128 t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+std::string FractionText(Uint128 numerator, Uint128 denominator) {
+  const Uint128 g = Gcd(numerator, denominator);
+  return DecimalText(numerator / g) + "/" + DecimalText(denominator / g);
+}
+
 std::string FixedText(Uint128 numerator, Uint128 denominator, int places) {
   Uint128 scale = 1;
   for (int i = 0; i < places; ++i) scale *= 10;

@@ -16,18 +16,9 @@ namespace {
 using odds::Int128;
 using odds::Uint128;
 
-Uint128 Gcd(Uint128 a, Uint128 b) {
-  while (b != 0) {
-    const Uint128 t = a % b;
-    a = b;
-    b = t;
-  }
-  return a;
-}
-
 void Reduce(Int128 num, Uint128 den, Uint128& outNum, Uint128& outDen) {
   const auto n = static_cast<Uint128>(num);
-  const Uint128 g = Gcd(n, den);
+  const Uint128 g = odds::Gcd(n, den);
   outNum = n / g;
   outDen = den / g;
 }

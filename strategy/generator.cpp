@@ -320,17 +320,8 @@ class Search {
       if (better(-m.gain, saved)) best = Best{-m.gain, saved, p, m.slot, {}};
     }
     // Whole lines dropped.
-    const int drawFiveAt = pos_[d_.drawFive];
-    Walk g(*this);
-    std::vector<std::vector<int>> groups;
-    for (int i = 0; i <= drawFiveAt; ++i) {
-      const int r = g.Add(order_[i]);
-      if (r == 0) continue;
-      if (r == 2) groups.emplace_back();
-      groups.back().push_back(order_[i]);
-    }
     std::vector<char> in(p_, 0);
-    for (const auto& group : groups) {
+    for (const auto& group : LineGroups()) {
       if (std::find(group.begin(), group.end(), d_.drawFive) != group.end()) continue;
       for (const int q : group) in[q] = 1;
       const std::int64_t loss = DropLoss(group, in);
@@ -386,6 +377,19 @@ class Search {
     Grouper g_;
     unsigned stamp_;
   };
+
+  // The chart's lines down to "Draw five", each as the patterns it joins, in order.
+  std::vector<std::vector<int>> LineGroups() const {
+    std::vector<std::vector<int>> groups;
+    Walk g(*this);
+    for (int i = 0; i <= pos_[d_.drawFive]; ++i) {
+      const int r = g.Add(order_[i]);
+      if (r == 0) continue;
+      if (r == 2) groups.emplace_back();
+      groups.back().push_back(order_[i]);
+    }
+    return groups;
+  }
 
   struct Move {
     int slot = -1;  // place in the order without the pattern
@@ -525,18 +529,8 @@ class Search {
   // pattern beside it moves to its best place.
   bool SplitLines(int maxLines, std::int64_t perLine) {
     bool moved = false;
-    std::vector<std::vector<int>> groups;
-    {
-      Walk g(*this);
-      for (int i = 0; i <= pos_[d_.drawFive]; ++i) {
-        const int r = g.Add(order_[i]);
-        if (r == 0) continue;
-        if (r == 2) groups.emplace_back();
-        groups.back().push_back(order_[i]);
-      }
-    }
     std::vector<char> in(p_, 0);
-    for (const auto& group : groups) {
+    for (const auto& group : LineGroups()) {
       if (group.size() < 2) continue;
       for (int end = 0; end < 2; ++end) {
         const int q = end == 0 ? group.front() : group.back();

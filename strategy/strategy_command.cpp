@@ -45,7 +45,6 @@ std::string Payouts(const odds::PayTable& t) {
   return s;
 }
 
-std::string Fraction(odds::Uint128 n, odds::Uint128 d) { return odds::DecimalText(n) + "/" + odds::DecimalText(d); }
 
 // One deal of batch input: the cards as given and their codes.
 struct Deal {
@@ -95,10 +94,8 @@ std::string Answer(const Deal& d, const odds::HoldValue& h) {
   for (int i = 0; i < 5; ++i) {
     if (h.mask >> i & 1u) kept += (kept.empty() ? "" : " ") + d.words[i];
   }
-  const auto sum = static_cast<std::uint64_t>(h.payoutSum);
-  const std::uint64_t g = std::gcd(sum, h.draws);
-  return s + " | " + (kept.empty() ? "none" : kept) + " | " + odds::DecimalText(sum / g) + "/" +
-         odds::DecimalText(h.draws / g);
+  return s + " | " + (kept.empty() ? "none" : kept) + " | " +
+         odds::FractionText(static_cast<std::uint64_t>(h.payoutSum), h.draws);
 }
 
 const odds::HoldValue& HoldOf(const std::array<odds::HoldValue, 32>& holds, unsigned mask) {
@@ -127,14 +124,14 @@ void PrintChart(const Chart& chart, const ChartScore& score, const odds::PayTabl
     if (!line.ties.empty()) out << "       ties: " << line.ties << '\n';
   }
   out << '\n'
-      << "Return " << Fraction(score.numerator, score.denominator) << Format(" = %.4f %%", score.Percent())
+      << "Return " << odds::FractionText(score.numerator, score.denominator) << Format(" = %.4f %%", score.Percent())
       << "; best play " << Format("%.4f %%", score.BestPercent()) << '\n'
       << Format("Loss %.4f %% of the stake, %.2f credits per 1,000 rounds at stake 1; %.2f %% of deals misplayed\n\n",
                 score.LossPercent(), score.LossPer1000(), score.MisplayedPercent());
 }
 
 std::string Summary(const Chart& chart, const ChartScore& s) {
-  return Format("lines %zu: return ", chart.lines.size()) + Fraction(s.numerator, s.denominator) +
+  return Format("lines %zu: return ", chart.lines.size()) + odds::FractionText(s.numerator, s.denominator) +
          Format(" = %.4f %%, loss %.4f %% of the stake, %.2f %% of deals misplayed", s.Percent(), s.LossPercent(),
                 s.MisplayedPercent());
 }
