@@ -339,7 +339,14 @@ Verdict Judge(const Chart& chart, std::span<const CardCode, 5> hand, unsigned he
 
 namespace {
 
-bool IsDrawKind(Kind k) { return k >= Kind::ToRoyalFlush && k <= Kind::AnyStraightFlushByStraights; }
+bool IsDrawKind(Kind k) { return k >= Kind::ToRoyalFlush && k <= Kind::AnyStraightFlushByPoints; }
+
+// "3 points", "3 to 5 points".
+std::string PointWords(int lo, int hi) {
+  if (lo > hi) std::swap(lo, hi);
+  if (lo == hi) return std::to_string(lo) + (lo == 1 ? " point" : " points");
+  return std::to_string(lo) + " to " + std::to_string(hi) + " points";
+}
 
 std::string Count(int n) {
   static constexpr std::array<std::string_view, 6> kNumbers = {"No", "One", "Two", "Three", "Four", "Five"};
@@ -469,6 +476,9 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
       w = n + " to a straight flush, any (royal flush draws included), " + StraightWords(a.cards, a.straights, z.straights);
       if (rules.highCards) w += ", " + HighWords(a.high, z.high);
       break;
+    case Kind::AnyStraightFlushByPoints:
+      w = n + " to a straight flush, " + PointWords(a.straights, z.straights) + " (royal flush draws included)";
+      break;
     case Kind::Suited:
       w = "Any " + std::string(a.cards == 2 ? "two" : a.cards == 3 ? "three" : "four") + " suited cards";
       if (rules.highCards) w += ", " + HighWords(a.high, z.high);
@@ -496,6 +506,11 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
         line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ")
                                 : byStraights ? (a.straights > z.straights ? "more straights first, then " : "fewer straights first, then ")
                                               : "") +
+                    "royal draws first, then " + cardsFirst;
+      } else if (a.kind == Kind::AnyStraightFlushByPoints) {
+        line.ties = std::string("a point for each straight possible") + (rules.highCards ? ", each high card" : "") +
+                    " and a royal draw; " +
+                    (many ? (a.straights > z.straights ? "more points first, then " : "fewer points first, then ") : "") +
                     "royal draws first, then " + cardsFirst;
       } else if (a.kind == Kind::Suited) {
         line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ") : "") +

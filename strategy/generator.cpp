@@ -36,6 +36,7 @@ bool IsDraw(Kind k) {
     case Kind::SingleCard:
     case Kind::AnyStraightFlush:
     case Kind::AnyStraightFlushByStraights:
+    case Kind::AnyStraightFlushByPoints:
     case Kind::Suited: return true;
     default: return false;
   }
@@ -131,7 +132,9 @@ class Search {
     return lists;
   }
 
-  Search(const TableData& d, bool byStraights, std::shared_ptr<const Lists> lists)
+  // The two ways of grouping royal and straight flush draws that a search may use.
+  enum class Draws { ByPoints, ByStraights };
+  Search(const TableData& d, Draws draws, std::shared_ptr<const Lists> lists)
       : d_(d),
         p_(static_cast<int>(d.codes.size())),
         lists_(std::move(lists)),
@@ -181,9 +184,10 @@ class Search {
       }
     }
     useless_[d.drawFive] = 0;
-    // Without byStraights the search does without the straight flush draws by straights left.
+    // The other grouping stays out of the search.
+    const Kind without = draws == Draws::ByPoints ? Kind::AnyStraightFlushByStraights : Kind::AnyStraightFlushByPoints;
     for (int q = 0; q < p_; ++q) {
-      if (fields_[q].kind == Kind::AnyStraightFlushByStraights && !byStraights) useless_[q] = 1;
+      if (fields_[q].kind == without) useless_[q] = 1;
     }
     hasAlt_.assign(p_, 0);
     for (std::size_t e = 0; e < d.pattern.size(); ++e) {
@@ -204,6 +208,14 @@ class Search {
       };
       if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush) {
         add(Kind::AnyStraightFlushByStraights, f.straights);
+        const Pattern points{Kind::AnyStraightFlushByPoints, f.cards, static_cast<std::uint8_t>(StraightFlushPoints(f, d.rules)), 0};
+        if (const int u = d.denseOf[points.Code()]; u >= 0) covers_[q].push_back(u);
+      }
+      // Where high cards count, a count of points holds draws of several counts of high cards,
+      // which no one umbrella by high cards covers.
+      if (f.kind == Kind::AnyStraightFlushByPoints && !d.rules.highCards) {
+        add(Kind::AnyStraightFlush);
+        add(Kind::Suited);
       }
       if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::AnyStraightFlushByStraights) {
         add(Kind::AnyStraightFlush);
@@ -294,14 +306,15 @@ class Search {
   }
 
   // Shortens the chart by one line or more, the cheapest way; returns the value lost (value
-  // units), or nullopt when nothing would shorten it.
-  std::optional<std::int64_t> ShortenOnce(std::int64_t lossLimit) {
+  // units), or nullopt when nothing would shorten it. withUmbrellas: a line may also give way to
+  // an umbrella over it that joins another line (a few more moves to weigh).
+  std::optional<std::int64_t> ShortenOnce(std::int64_t lossLimit, bool withUmbrellas = false) {
     const int lines = Lines();
     struct Best {
       std::int64_t loss = std::numeric_limits<std::int64_t>::max();
       int saved = 1;
       int pattern = -1, slot = -1;      // a move
-      std::vector<int> group;           // or a line dropped
+      std::vector<int> group;           // or a line dropped (and then the move, if any)
     } best;
     auto better = [&](std::int64_t loss, int saved) {
       return static_cast<Int128>(loss) * best.saved < static_cast<Int128>(best.loss) * saved;
@@ -329,13 +342,13 @@ class Search {
       for (const int q : group) in[q] = 0;
       const int saved = lines - after;
       if (saved > 0 && better(loss, saved)) best = Best{loss, saved, -1, -1, group};
+      if (withUmbrellas) ReplaceByUmbrella(group, in, loss, lines, [&](std::int64_t l, int s, int u, int slot) {
+        if (better(l, s)) best = Best{l, s, u, slot, group};
+      });
     }
     if (best.loss == std::numeric_limits<std::int64_t>::max() || best.loss > lossLimit * best.saved) return std::nullopt;
-    if (best.pattern >= 0) {
-      Apply(best.pattern, best.slot);
-    } else {
-      for (const int q : best.group) Apply(q, p_ - 1);
-    }
+    for (const int q : best.group) Apply(q, p_ - 1);
+    if (best.pattern >= 0) Apply(best.pattern, best.slot);
     return best.loss;
   }
 
@@ -396,6 +409,35 @@ class Search {
     std::int64_t gain = 0;
     int lines = 0;
   };
+
+  // The line `group` goes (losing dropLoss) and an umbrella over its patterns comes in at its
+  // best place, where that shortens the chart: "Three to a royal flush" gives way to "Three to a
+  // straight flush, 4 points" on top of the line of 2 to 3 points. Tells `offer` each such
+  // (loss, lines saved, umbrella, slot); leaves the order as it was.
+  template <typename Offer>
+  void ReplaceByUmbrella(const std::vector<int>& group, const std::vector<char>& in, std::int64_t dropLoss, int lines,
+                         Offer offer) {
+    std::vector<int> umbrellas;
+    for (const int q : group) {
+      for (const int u : covers_[q]) {
+        if (!useless_[u] && !in[u] && std::find(umbrellas.begin(), umbrellas.end(), u) == umbrellas.end()) {
+          umbrellas.push_back(u);
+        }
+      }
+    }
+    if (umbrellas.empty()) return;
+    std::vector<int> back = group;
+    std::sort(back.begin(), back.end(), [&](int a, int b) { return pos_[a] < pos_[b]; });
+    std::vector<int> at(back.size());
+    for (std::size_t i = 0; i < back.size(); ++i) at[i] = pos_[back[i]];
+    for (const int q : group) Apply(q, p_ - 1);
+    for (const int u : umbrellas) {
+      const Move m = BestMove(u, lines - 1, 0);
+      if (m.slot >= 0 && m.lines < lines) offer(dropLoss - m.gain, lines - m.lines, u, m.slot);
+    }
+    // Back in their places, the highest first: each goes where it stood.
+    for (std::size_t i = 0; i < back.size(); ++i) Apply(back[i], at[i]);
+  }
 
   void Renumber() {
     for (int i = 0; i < p_; ++i) pos_[order_[i]] = i;
@@ -686,11 +728,11 @@ void TidyOrder(Chart& chart, ChartScore& score, const TableData& data) {
   }
 }
 
-// The three charts of one search, scored and tidied. byStraights: the search may use the
-// straight flush draws by straights left (one line for what would be several).
-ChartSet Generate(const TableData& data, bool twoThreads, bool byStraights,
+// The three charts of one search, scored and tidied. draws: how the search may group royal and
+// straight flush draws of one size in a line (one line for what would be several).
+ChartSet Generate(const TableData& data, bool twoThreads, Search::Draws draws,
                   const std::shared_ptr<const Search::Lists>& lists) {
-  auto s = std::make_unique<Search>(data, byStraights, lists);
+  auto s = std::make_unique<Search>(data, draws, lists);
   s->Polish(std::numeric_limits<int>::max(), 0, 20);
   // Each line must be worth `perLine`: moves may add a line that gains more, and lines that
   // gain less go.
@@ -734,7 +776,7 @@ ChartSet Generate(const TableData& data, bool twoThreads, bool byStraights,
       s->Polish(cap, 0, 6);
     };
     auto greedyWay = [&] {
-      while (greedy->Lines() > cap && greedy->ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64)) {
+      while (greedy->Lines() > cap && greedy->ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64, true)) {
         greedy->Polish(greedy->Lines(), 0, 1);
       }
       greedy->Polish(cap, 0, 6);
@@ -763,19 +805,19 @@ bool Above(const ChartScore& a, const ChartScore& b) {
 
 }  // namespace
 
-// Two searches, with and without the straight flush draws by straights left (each finds charts
-// the other misses), and the better chart of each length.
+// Two searches, with the straight flush draws by points and by straights left (each finds
+// charts the other misses), and the better chart of each length.
 ChartSet MakeCharts(const TableData& data, int threads) {
   const bool twoThreads = threads != 1 && (threads > 1 || std::thread::hardware_concurrency() > 1);
   const auto lists = Search::MakeLists(data);
   ChartSet set, other;
   if (twoThreads) {
-    std::thread by([&] { other = Generate(data, false, true, lists); });
-    set = Generate(data, false, false, lists);
+    std::thread by([&] { other = Generate(data, false, Search::Draws::ByStraights, lists); });
+    set = Generate(data, false, Search::Draws::ByPoints, lists);
     by.join();
   } else {
-    set = Generate(data, false, false, lists);
-    other = Generate(data, false, true, lists);
+    set = Generate(data, false, Search::Draws::ByPoints, lists);
+    other = Generate(data, false, Search::Draws::ByStraights, lists);
   }
   for (int i = 0; i < 2; ++i) {
     if (Above(other.scores[i], set.scores[i])) {

@@ -137,6 +137,10 @@ int PenaltyCards(const int* cards, unsigned mask) {
   return n;
 }
 
+int StraightFlushPoints(const Pattern& draw, const PatternRules& rules) {
+  return draw.straights + (rules.highCards ? draw.high : 0) + (draw.kind == Kind::ToRoyalFlush ? 1 : 0);
+}
+
 int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out) {
   const Pattern p = PatternOfIndices(cards, mask, rules);
   if (p.kind == Kind::None) return 0;
@@ -155,7 +159,8 @@ int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules,
   if (rank == 0) return 2;
   out[2] = Match{Make(Kind::AnyStraightFlush, p.cards, 0, p.high), first};
   out[3] = Match{Make(Kind::AnyStraightFlushByStraights, p.cards, p.straights, p.high), first};
-  return 4;
+  out[4] = Match{Make(Kind::AnyStraightFlushByPoints, p.cards, StraightFlushPoints(p, rules)), first};
+  return 5;
 }
 
 int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out) {

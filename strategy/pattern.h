@@ -39,6 +39,7 @@ enum class Kind : std::uint8_t {
   AnyStraightFlush,  // any 2 to 4 cards to a straight flush, royal flush draws included
   Suited,           // any 2 to 4 suited cards of different ranks (royal and straight flush draws too)
   AnyStraightFlushByStraights,  // the same as AnyStraightFlush, for one count of straights left
+  AnyStraightFlushByPoints,     // the same, for one count of points (see StraightFlushPoints)
   DrawFive,         // hold nothing
 };
 inline constexpr int kKinds = static_cast<int>(Kind::DrawFive) + 1;
@@ -69,9 +70,14 @@ Pattern PatternOf(std::span<const CardCode, 5> hand, unsigned mask, const Patter
 // The same for five card indices 0..51 (code - 1), the form the generator works in.
 Pattern PatternOfIndices(const int* cards, unsigned mask, const PatternRules& rules);
 
+// The points of a royal or straight flush draw: one per straight its cards can still make, one
+// per high card where high cards count, and one more for a royal flush draw. A royal draw is
+// worth about one straight more than a straight flush draw of its size; one count says both.
+int StraightFlushPoints(const Pattern& draw, const PatternRules& rules);
+
 // The patterns a hold belongs to: its own, and for 2 to 4 suited cards also Kind::Suited (and
-// Kind::AnyStraightFlush and Kind::AnyStraightFlushByStraights for royal and straight flush
-// draws). With each, what goes first between
+// Kind::AnyStraightFlush, Kind::AnyStraightFlushByStraights and Kind::AnyStraightFlushByPoints
+// for royal and straight flush draws). With each, what goes first between
 // two holds of that pattern in one hand, before their ranks: larger first. For draws, fewer
 // penalty cards (cards thrown away that one of the draw's straights would use, or of a suited
 // draw's suit); for the two umbrellas, royal draws, then straight flush draws with more
@@ -80,7 +86,7 @@ struct Match {
   Pattern pattern;
   std::uint32_t first = 0;
 };
-inline constexpr int kMaxMatches = 4;
+inline constexpr int kMaxMatches = 5;
 int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out);
 int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out);
 
