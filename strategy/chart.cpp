@@ -508,8 +508,8 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
                                               : "") +
                     "royal draws first, then " + cardsFirst;
       } else if (a.kind == Kind::AnyStraightFlushByPoints) {
-        line.ties = std::string("a point for each straight possible") + (rules.highCards ? ", each high card" : "") +
-                    " and a royal draw; " +
+        line.ties = std::string("points: one per straight possible") + (rules.highCards ? ", one per high card" : "") +
+                    ", one for a royal draw; " +
                     (many ? (a.straights > z.straights ? "more points first, then " : "fewer points first, then ") : "") +
                     "royal draws first, then " + cardsFirst;
       } else if (a.kind == Kind::Suited) {

@@ -144,7 +144,7 @@ out=$($tool strategy 2>&1 | tr -d '\r') || fail "'strategy' exited $?: $out"
 grep -n "chart, [0-9]* lines" <<<"$out" | grep -q "short chart.*" || fail "'strategy' shows no short chart"
 [ "$(grep -o "Strategy for table drawlet ([0-9, ]*), [a-z]* chart" <<<"$out" | sed 's/.*), //')" = $'short chart\nstandard chart\nfull chart' ] ||
   fail "'strategy' does not show short, standard, full in that order"
-grep -qF "   1. Royal flush, straight flush, four of a kind or full house (hold all five)" <<<"$out" ||
+grep -qF "   1. Royal flush, straight flush or four of a kind (hold all five)" <<<"$out" ||
   fail "'strategy' does not start with the made hands"
 grep -qE "credits per 1,000 rounds at stake 1" <<<"$out" || fail "'strategy' gives no loss in credits"
 [ "$(grep -cE '^line +hold +value +decides$' <<<"$out")" -eq 3 ] || fail "'strategy' does not head three charts"

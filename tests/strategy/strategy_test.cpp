@@ -106,12 +106,34 @@ TEST(Patterns, AreWhatAPlayerCallsThem) {
   EXPECT_EQ(PatternOf(Hand("9C 9D 9H 9S 2C"), 0b01111, rules).kind, Kind::None);
   // Suited draws also count as "any suited cards", straight flush draws as any straight flush draw.
   std::array<Match, kMaxMatches> matches;
-  EXPECT_EQ(Matches(Hand("5S 6S 8S 2D KC"), 0b00111, rules, matches), 4);
+  EXPECT_EQ(Matches(Hand("5S 6S 8S 2D KC"), 0b00111, rules, matches), 5);
   EXPECT_EQ(matches[1].pattern.kind, Kind::Suited);
   EXPECT_EQ(matches[2].pattern.kind, Kind::AnyStraightFlush);
   EXPECT_EQ(matches[3].pattern.kind, Kind::AnyStraightFlushByStraights);
   EXPECT_EQ(matches[3].pattern.straights, 2);
   EXPECT_EQ(PatternWords(matches[3].pattern, rules), "Three to a straight flush, any (royal flush draws included), 2 straights possible");
+  EXPECT_EQ(matches[4].pattern.kind, Kind::AnyStraightFlushByPoints);
+  EXPECT_EQ(PatternWords(matches[4].pattern, rules), "Three to a straight flush, 2 points (royal flush draws included)");
+  // Points: a straight possible each, a high card each where they count, one for a royal draw.
+  const struct {
+    const char* table;
+    const char* hand;
+    unsigned mask;
+    int points;
+  } pointCases[] = {
+      {"drawlet", "5S 6S 8S 2D KC", 0b00111, 2},   // 4 to 8, 5 to 9
+      {"drawlet", "JS QS KS 4D 9C", 0b00111, 3},   // 9 to K, 10 to A, and royal
+      {"drawlet", "10H JH 2S 3D 5C", 0b00011, 5},  // 7 to J .. 10 to A, and royal
+      {"jacks-9-6", "JS QS KS 4D 9C", 0b00111, 6},  // and 3 high cards
+      {"jacks-9-6", "8D 9D JD 2S 4C", 0b00111, 3},  // 7 to J, 8 to Q, and the jack
+  };
+  for (const auto& c : pointCases) {
+    SCOPED_TRACE(std::string(c.table) + ": " + c.hand);
+    const PatternRules r = PatternRules::For(*odds::Preset(c.table));
+    ASSERT_EQ(Matches(Hand(c.hand), c.mask, r, matches), 5);
+    EXPECT_EQ(matches[4].pattern.straights, c.points);
+    EXPECT_EQ(matches[4].pattern.high, 0);
+  }
   EXPECT_EQ(Matches(Hand("2S 7S KS 4D 9C"), 0b00111, rules, matches), 2);
 }
 
@@ -266,35 +288,26 @@ TEST(Charts, KeepTheirLengthsAndDecideEveryDeal) {
   }
 }
 
-TEST(Charts, FullChartsMeetTheirGoals) {
+TEST(Charts, MeetTheirGoals) {
   struct Goal {
     const char* table;
+    Length length;
     std::size_t lines;
     double loss;  // % of the stake
   };
-  // Jacks or Better 9/6 wants 30 lines; its chart has 31 so far (its high-card holds would need
-  // penalty cards of their own to lose a few more).
-  for (const Goal& g : {Goal{"drawlet", 25, 0.002}, Goal{"jacks-9-6", 31, 0.002}}) {
-    SCOPED_TRACE(g.table);
-    const Made& m = ChartsOf(g.table);
-    EXPECT_LE(m.set.Get(Length::Full).lines.size(), g.lines);
-    EXPECT_LE(m.set.ScoreOf(Length::Full).LossPercent(), g.loss);
-  }
-}
-
-TEST(Charts, ShorterChartsLoseNoMoreThanSoFar) {
-  struct Bound {
-    const char* table;
-    double shortLoss, standardLoss;  // % of the stake
+  // Jacks or Better 9/6 has goals for its full chart only; its shorter ones are held to the
+  // figures reached (0.4567 % and 0.0612 %), so that a change to the search that loses there
+  // shows.
+  const Goal goals[] = {
+      {"drawlet", Length::Full, 25, 0.002},           {"drawlet", Length::Standard, kStandardLines, 0.03},
+      {"drawlet", Length::Short, kShortLines, 0.7},   {"jacks-9-6", Length::Full, 30, 0.002},
+      {"jacks-9-6", Length::Standard, kStandardLines, 0.0613}, {"jacks-9-6", Length::Short, kShortLines, 0.4568},
   };
-  // The figures reached so far, not the goals: our table wants at most 0.7 % (short) and
-  // 0.03 % (standard), and loses 0.8968 % and 0.0724 %; Jacks or Better 9/6 has no goal for
-  // them and loses 0.4567 % and 0.0981 %.
-  for (const Bound& b : {Bound{"drawlet", 0.8969, 0.0725}, Bound{"jacks-9-6", 0.4568, 0.0982}}) {
-    SCOPED_TRACE(b.table);
-    const Made& m = ChartsOf(b.table);
-    EXPECT_LE(m.set.ScoreOf(Length::Short).LossPercent(), b.shortLoss);
-    EXPECT_LE(m.set.ScoreOf(Length::Standard).LossPercent(), b.standardLoss);
+  for (const Goal& g : goals) {
+    SCOPED_TRACE(std::string(g.table) + " " + std::string(LengthName(g.length)));
+    const Made& m = ChartsOf(g.table);
+    EXPECT_LE(m.set.Get(g.length).lines.size(), g.lines);
+    EXPECT_LE(m.set.ScoreOf(g.length).LossPercent(), g.loss);
   }
 }
 
