@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace drawlet::coach {
 
@@ -28,12 +29,44 @@ std::string CreditsText(ExactCredits credits) {
   return text + (text == "1" ? " credit" : " credits");
 }
 
+namespace {
+
+bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
+
+// A chart line as what the player held: "You held a pair (line 11)", "You held three suited
+// cards (line 12)", "You held a full house or flush (hold all five; line 3)", "You drew five
+// (line 18)".
+std::string HeldText(const ChartLine& line) {
+  const std::string number = "line " + std::to_string(line.number);
+  std::string words = line.words;
+  if (StartsWith(words, "Draw five")) return "You drew five (" + number + ")";
+  if (StartsWith(words, "Any ")) words.erase(0, 4);
+  words = WordsInside(words);
+  // One hand of a kind takes "a": "a pair", "a straight", "a full house or flush".
+  for (const char* kind : {"pair", "low pair", "high pair", "straight", "flush", "full house", "royal flush"}) {
+    const std::size_t n = std::string_view(kind).size();
+    if (StartsWith(words, kind) && (words.size() == n || words[n] == ' ' || words[n] == ',')) {
+      words = "a " + words;
+      break;
+    }
+  }
+  if (!words.empty() && words.back() == ')') {
+    words.insert(words.size() - 1, "; " + number);
+  } else {
+    words += " (" + number + ")";
+  }
+  return "You held " + words;
+}
+
+}  // namespace
+
 std::string Verdict(const std::optional<ChartLine>& held, const std::string& heldWords,
                     const std::optional<ChartLine>& deciding, ExactCredits cost) {
-  std::string text = "You held ";
+  std::string text;
   if (held) {
-    text += WordsInside(held->words) + " (line " + std::to_string(held->number) + ")";
+    text = HeldText(*held);
   } else {
+    text = "You held ";
     text += heldWords + " (no line: never the best hold)";
   }
   if (cost.units <= 0) return text + ": the best hold";
