@@ -62,6 +62,11 @@ struct ChartScore {
   double MisplayedPercent() const;
 };
 
+// A chart's figures in one sentence, for a window: "Return 390.8012 % (best play 390.8156 %):
+// loss 0.0144 % of the stake, 0.14 credits per 1,000 rounds at stake 1; 0.10 % of deals
+// misplayed."
+std::string ScoreText(const ChartScore& score);
+
 // Every deal class's holds with their patterns and exact values on one table: what charts are
 // made from and scored on. Building it takes a few tenths of a second.
 class TableData;

@@ -138,6 +138,12 @@ std::string Summary(const Chart& chart, const ChartScore& s) {
 
 }  // namespace
 
+std::string ScoreText(const ChartScore& score) {
+  return Format("Return %.4f %% (best play %.4f %%): loss %.4f %% of the stake, %.2f credits per 1,000 rounds at "
+                "stake 1; %.2f %% of deals misplayed.",
+                score.Percent(), score.BestPercent(), score.LossPercent(), score.LossPer1000(), score.MisplayedPercent());
+}
+
 int RunHandBatch(const odds::PayTable& table, std::istream& in, std::ostream& out, std::ostream& err) {
   std::vector<Deal> deals;
   std::string error;

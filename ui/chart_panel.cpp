@@ -33,6 +33,10 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
   }
   lengths_->button(static_cast<int>(length_))->setChecked(true);
   row->addStretch(1);
+  // The chart's figures in short beside its lengths, in full on hovering them.
+  summary_ = new QLabel(this);
+  summary_->setObjectName(QStringLiteral("chartSummary"));
+  row->addWidget(summary_);
   layout->addLayout(row);
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("chart"));
@@ -41,6 +45,12 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
   list_->setFocusPolicy(Qt::TabFocus);
   list_->setMinimumHeight(3 * list_->fontMetrics().lineSpacing());
   list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  // Long lines wrap rather than run out of sight.
+  list_->setWordWrap(true);
+  list_->setTextElideMode(Qt::ElideNone);
+  list_->setResizeMode(QListView::Adjust);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   layout->addWidget(list_, 1);
   holdLine_ = new QLabel(this);
   holdLine_->setObjectName(QStringLiteral("chartHoldLine"));
@@ -76,6 +86,7 @@ void ChartPanel::SetLength(ChartLength length) {
   book_ = made_[static_cast<std::size_t>(length)];
   Request(length);
   Redraw();
+  ScrollToHighlight();
   if (book_) emit chartReady();
 }
 
@@ -96,6 +107,7 @@ void ChartPanel::Arrived(ChartLength length, std::shared_ptr<const ChartBook> bo
   if (length != length_) return;
   book_ = made_[static_cast<std::size_t>(length)];
   Redraw();
+  ScrollToHighlight();
   emit chartReady();
 }
 
@@ -104,19 +116,29 @@ void ChartPanel::ShowRound(const Round& round) {
   const bool newHand = round.hand != round_.hand || round.dealt != round_.dealt;
   round_ = round;
   Redraw();
-  if (newHand && HighlightedRow() >= 0) list_->scrollToItem(list_->item(HighlightedRow()));
+  if (newHand) ScrollToHighlight();
 }
 
 int ChartPanel::HighlightedRow() const { return highlighted_; }
 
+void ChartPanel::ScrollToHighlight() {
+  if (highlighted_ < 0) return;
+  list_->doItemsLayout();  // wrapped lines take their heights first
+  list_->scrollToItem(list_->item(highlighted_));
+}
+
 QString ChartPanel::HoldLine() const { return holdLine_->text(); }
 QString ChartPanel::VerdictLine() const { return verdict_->text(); }
+QString ChartPanel::SummaryLine() const { return summary_->toolTip(); }
 
 void ChartPanel::Redraw() {
   if (!book_) {
     list_->clear();
     highlighted_ = -1;
     holdLine_->setText(QStringLiteral("The chart is being made..."));
+    summary_->clear();
+    summary_->setToolTip({});
+    summary_->setAccessibleName({});
     verdict_->clear();
     return;
   }
@@ -124,10 +146,23 @@ void ChartPanel::Redraw() {
       (list_->count() > 0 && list_->item(0)->data(Qt::UserRole).value<const void*>() != book_.get())) {
     const QSignalBlocker quiet(list_);
     list_->clear();
-    for (const coach::ChartLine& line : book_->lines) {
+    const bool figures = book_->figures.size() == book_->lines.size();
+    for (std::size_t i = 0; i < book_->lines.size(); ++i) {
+      const coach::ChartLine& line = book_->lines[i];
       auto* item = new QListWidgetItem(QStringLiteral("%1. %2").arg(line.number).arg(QString::fromStdString(line.words)), list_);
       item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(book_.get())));
+      if (!figures) continue;
+      // What the command-line chart prints beside and under the line, on hovering it.
+      const ChartBook::Figures& f = book_->figures[i];
+      QString tip = QStringLiteral("Value %1 per credit; decides %2 % of deals")
+                        .arg(f.value, 0, 'f', 4)
+                        .arg(f.decidesPercent, 0, 'f', 4);
+      if (!f.ties.empty()) tip += QStringLiteral("\nTies: ") + QString::fromStdString(f.ties);
+      item->setToolTip(tip);
     }
+    summary_->setText(QString::fromStdString(book_->brief));
+    summary_->setToolTip(QString::fromStdString(book_->summary));
+    summary_->setAccessibleName(QString::fromStdString(book_->summary));
   }
   // The line that decides the hand: in the colours of a selection, and said to a screen reader.
   if (highlighted_ >= 0 && highlighted_ < list_->count()) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "chart_lines.h"
@@ -30,6 +31,16 @@ enum class ChartLength { Short = 0, Standard = 1, Full = 2 };
 struct ChartBook {
   std::vector<coach::ChartLine> lines;  // top line first
   coach::ChartReader reader;
+  // Beside each line, where the maker gives them: how two holds of the line in one hand go,
+  // its mean value per credit and the share of deals it decides; and the chart's figures.
+  struct Figures {
+    std::string ties;
+    double value = 0;
+    double decidesPercent = 0;
+  };
+  std::vector<Figures> figures;  // empty, or one per line
+  std::string summary;           // "Return 390.8012 % (best play ...": loss ..."; may be empty
+  std::string brief;             // the same in short: "Loss 0.0144 %"
 };
 // Makes the chart of a length from the engine's tables; runs off the window's thread and is
 // never waited for, so it must touch no widget and nothing that goes before the program ends.
@@ -66,6 +77,7 @@ class ChartPanel : public QWidget {
   int HighlightedRow() const;  // -1 when none
   QString HoldLine() const;
   QString VerdictLine() const;
+  QString SummaryLine() const;
   QListWidget* List() const { return list_; }
 
  signals:
@@ -79,6 +91,7 @@ class ChartPanel : public QWidget {
   void Request(ChartLength length);
   void Arrived(ChartLength length, std::shared_ptr<const ChartBook> book);
   void Redraw();
+  void ScrollToHighlight();  // the line that decides the hand in sight
 
   ChartMaker maker_;
   ChartLength length_ = ChartLength::Standard;
@@ -91,6 +104,7 @@ class ChartPanel : public QWidget {
   Round round_;
   QButtonGroup* lengths_ = nullptr;
   QListWidget* list_ = nullptr;
+  QLabel* summary_ = nullptr;
   QLabel* holdLine_ = nullptr;
   QLabel* verdict_ = nullptr;
   int highlighted_ = -1;

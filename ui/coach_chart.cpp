@@ -1,6 +1,7 @@
 // The game's strategy charts for the Odds window.
 #include "coach_chart.h"
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -54,7 +55,17 @@ ChartMaker GameCharts() {
     const auto l = static_cast<strategy::Length>(static_cast<int>(length));
     const strategy::Chart& chart = set->Get(l);
     ChartBook book;
-    for (int i = 0; i < static_cast<int>(chart.lines.size()); ++i) book.lines.push_back(LineAt(chart, i));
+    const strategy::ChartScore& score = set->ScoreOf(l);
+    for (int i = 0; i < static_cast<int>(chart.lines.size()); ++i) {
+      book.lines.push_back(LineAt(chart, i));
+      const strategy::LineFigures& f = score.lines[static_cast<std::size_t>(i)];
+      book.figures.push_back({chart.lines[static_cast<std::size_t>(i)].ties, f.value,
+                              100.0 * static_cast<double>(f.deals) / 2598960.0});
+    }
+    book.summary = strategy::ScoreText(score);
+    char brief[96];
+    std::snprintf(brief, sizeof brief, "Loss %.4f %%", score.LossPercent());
+    book.brief = brief;
     // The readers keep the set alive; the tables are kept for the run.
     book.reader.deciding = [set, l, tables = &tables](std::span<const CardCode, kHandSize> hand) -> std::optional<coach::ChartLine> {
       const strategy::Chart& c = set->Get(l);

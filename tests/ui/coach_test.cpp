@@ -189,6 +189,36 @@ TEST(CoachSeed, TrainingNeverChangesTheCardsDealt) {
   EXPECT_EQ(PlayFromSeed(false), PlayFromSeed(true));
 }
 
+TEST_F(CoachTest, TheChartShowsItsFiguresAndNoLineRunsOutOfSight) {
+  Open();
+  OddsWindow& w = OpenReady(false);
+  // Dealt before the chart is there: the line that decides it is in sight once it comes.
+  Deal({"2C", "7D", "9H", "JS", "4S"});
+  WaitReady(w);
+  ui::ChartPanel& chart = *w.Coach()->Chart();
+  QListWidget* list = chart.List();
+  ASSERT_GT(chart.HighlightedRow(), 4);
+  EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(chart.HighlightedRow()))));
+  ASSERT_EQ(list->count(), static_cast<int>(chart.Book()->lines.size()));
+  int withTies = 0;
+  for (int row = 0; row < list->count(); ++row) {
+    const QString tip = list->item(row)->toolTip();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("Value "))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral(" per credit; decides "))) << tip.toStdString();
+    withTies += tip.contains(QStringLiteral("\nTies: "));
+    // Long words wrap inside the list's width.
+    list->scrollToItem(list->item(row));
+    EXPECT_LE(list->visualItemRect(list->item(row)).right(), list->viewport()->width()) << row;
+  }
+  EXPECT_GT(withTies, 0);
+  EXPECT_TRUE(chart.SummaryLine().startsWith(QStringLiteral("Return "))) << chart.SummaryLine().toStdString();
+  EXPECT_TRUE(chart.SummaryLine().endsWith(QStringLiteral("% of deals misplayed."))) << chart.SummaryLine().toStdString();
+  chart.SetLength(ui::ChartLength::Full);
+  QTRY_VERIFY_WITH_TIMEOUT(chart.Ready(), kBound);
+  EXPECT_EQ(list->count(), static_cast<int>(chart.Book()->lines.size()));
+  EXPECT_TRUE(chart.SummaryLine().startsWith(QStringLiteral("Return "))) << chart.SummaryLine().toStdString();
+}
+
 TEST_F(CoachTest, TheHintGivesTheDecidingLineThenHoldsTheCardsOnTheTable) {
   Open();
   OddsWindow& w = OpenReady();
