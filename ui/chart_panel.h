@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_book.h"
 #include "chart_lines.h"
 #include "credits.h"
 #include "game_state.h"
@@ -25,26 +26,9 @@ class QListWidget;
 
 namespace drawlet::ui {
 
-enum class ChartLength { Short = 0, Standard = 1, Full = 2 };
-
-// A chart of one length, ready to show and to read.
-struct ChartBook {
-  std::vector<coach::ChartLine> lines;  // top line first
-  coach::ChartReader reader;
-  // Beside each line, where the maker gives them: how two holds of the line in one hand go,
-  // its mean value per credit and the share of deals it decides; and the chart's figures.
-  struct Figures {
-    std::string ties;
-    double value = 0;
-    double decidesPercent = 0;
-  };
-  std::vector<Figures> figures;  // empty, or one per line
-  std::string summary;           // "Return 390.8012 % (best play ...": loss ..."; may be empty
-  std::string brief;             // the same in short: "Loss 0.0144 %"
-};
-// Makes the chart of a length from the engine's tables; runs off the window's thread and is
-// never waited for, so it must touch no widget and nothing that goes before the program ends.
-using ChartMaker = std::function<ChartBook(ChartLength, const odds::Tables& tables)>;
+using coach::ChartBook;
+using coach::ChartLength;
+using coach::ChartMaker;
 
 class ChartPanel : public QWidget {
   Q_OBJECT

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "coach_chart.h"
+#include "game_charts.h"
 #include "coach_section.h"
 #include "odds_chart.h"
 #include "odds_holds.h"
@@ -55,7 +55,7 @@ OddsWindow::OddsWindow(TableLink& table, session::EngineWork work)
   layout->setSpacing(4);
 
   // The coach: made with this window, so nothing of it exists before the window is opened.
-  coach_ = new CoachSection(GameCharts(), std::nullopt, content);
+  coach_ = new CoachSection(coach::GameCharts(), std::nullopt, content);
   auto* handHead = new QHBoxLayout;
   handHead->addWidget(Heading(QStringLiteral("This hand"), content));
   handHead->addStretch(1);

@@ -2,9 +2,9 @@
 // table, as the chart panel and the coach read them.
 #pragma once
 
-#include "chart_panel.h"
+#include "chart_book.h"
 
-namespace drawlet::ui {
+namespace drawlet::coach {
 
 // Makes (once a run, on the calling thread, which must not be the window's) the charts of the
 // game's pay table and hands out the one of each length. What it makes is kept to the end of
@@ -12,4 +12,4 @@ namespace drawlet::ui {
 // that is going.
 ChartMaker GameCharts();
 
-}  // namespace drawlet::ui
+}  // namespace drawlet::coach

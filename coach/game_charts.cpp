@@ -1,5 +1,5 @@
 // The game's strategy charts for the Odds window.
-#include "coach_chart.h"
+#include "game_charts.h"
 
 #include <cstdio>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "odds_figures.h"
 #include "strategy.h"
 
-namespace drawlet::ui {
+namespace drawlet::coach {
 
 namespace {
 
@@ -39,7 +39,7 @@ std::shared_ptr<const strategy::ChartSet> Charts(const odds::Tables& tables) {
   return made.charts;
 }
 
-coach::ChartLine LineAt(const strategy::Chart& chart, int index) {
+ChartLine LineAt(const strategy::Chart& chart, int index) {
   return {index + 1, chart.lines[static_cast<std::size_t>(index)].words};
 }
 
@@ -67,14 +67,14 @@ ChartMaker GameCharts() {
     std::snprintf(brief, sizeof brief, "Loss %.4f %%", score.LossPercent());
     book.brief = brief;
     // The readers keep the set alive; the tables are kept for the run.
-    book.reader.deciding = [set, l, tables = &tables](std::span<const CardCode, kHandSize> hand) -> std::optional<coach::ChartLine> {
+    book.reader.deciding = [set, l, tables = &tables](std::span<const CardCode, kHandSize> hand) -> std::optional<ChartLine> {
       const strategy::Chart& c = set->Get(l);
       const strategy::Decision d = strategy::Decide(c, hand, Kept().payTable, tables);
       if (d.line < 0) return std::nullopt;
       return LineAt(c, d.line);
     };
     book.reader.lineOf = [set, l](std::span<const CardCode, kHandSize> hand,
-                                  std::uint8_t mask) -> std::optional<coach::ChartLine> {
+                                  std::uint8_t mask) -> std::optional<ChartLine> {
       const strategy::Chart& c = set->Get(l);
       const int line = strategy::LineOfHold(c, hand, mask);
       if (line < 0) return std::nullopt;
@@ -84,4 +84,4 @@ ChartMaker GameCharts() {
   };
 }
 
-}  // namespace drawlet::ui
+}  // namespace drawlet::coach
