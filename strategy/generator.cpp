@@ -342,7 +342,7 @@ class Search {
       for (const int q : group) in[q] = 0;
       const int saved = lines - after;
       if (saved > 0 && better(loss, saved)) best = Best{loss, saved, -1, -1, group};
-      if (withUmbrellas) ReplaceByUmbrella(group, in, loss, lines, [&](std::int64_t l, int s, int u, int slot) {
+      if (withUmbrellas) ReplaceByUmbrella(group, loss, lines, [&](std::int64_t l, int s, int u, int slot) {
         if (better(l, s)) best = Best{l, s, u, slot, group};
       });
     }
@@ -415,12 +415,12 @@ class Search {
   // straight flush, 4 points" on top of the line of 2 to 3 points. Tells `offer` each such
   // (loss, lines saved, umbrella, slot); leaves the order as it was.
   template <typename Offer>
-  void ReplaceByUmbrella(const std::vector<int>& group, const std::vector<char>& in, std::int64_t dropLoss, int lines,
-                         Offer offer) {
+  void ReplaceByUmbrella(const std::vector<int>& group, std::int64_t dropLoss, int lines, Offer offer) {
     std::vector<int> umbrellas;
+    auto has = [](const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); };
     for (const int q : group) {
       for (const int u : covers_[q]) {
-        if (!useless_[u] && !in[u] && std::find(umbrellas.begin(), umbrellas.end(), u) == umbrellas.end()) {
+        if (!useless_[u] && !has(group, u) && !has(umbrellas, u)) {
           umbrellas.push_back(u);
         }
       }
