@@ -508,10 +508,12 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
                                               : "") +
                     "royal draws first, then " + cardsFirst;
       } else if (a.kind == Kind::AnyStraightFlushByPoints) {
-        line.ties = std::string("points: one per straight possible") + (rules.highCards ? ", one per high card" : "") +
-                    ", one for a royal draw; " +
-                    (many ? (a.straights > z.straights ? "more points first, then " : "fewer points first, then ") : "") +
-                    "royal draws first, then " + cardsFirst;
+        // What a point is, said where the points are ranked (or, in a line of one count, at the end).
+        const std::string points = std::string("a point per straight possible") + (rules.highCards ? ", per high card" : "") +
+                                   " and for a royal draw";
+        line.ties = many ? std::string(a.straights > z.straights ? "more" : "fewer") + " points first (" + points +
+                               "), then royal draws first, then " + cardsFirst
+                         : "royal draws first, then " + cardsFirst + " (" + points + ")";
       } else if (a.kind == Kind::Suited) {
         line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ") : "") +
                     "royal draws first, then straight flush draws with more straights, then " + cardsFirst;
