@@ -59,8 +59,7 @@ ChartMaker GameCharts() {
     for (int i = 0; i < static_cast<int>(chart.lines.size()); ++i) {
       book.lines.push_back(LineAt(chart, i));
       const strategy::LineFigures& f = score.lines[static_cast<std::size_t>(i)];
-      book.figures.push_back({chart.lines[static_cast<std::size_t>(i)].ties, f.value,
-                              100.0 * static_cast<double>(f.deals) / 2598960.0});
+      book.figures.push_back({chart.lines[static_cast<std::size_t>(i)].ties, f.value, f.DecidesPercent()});
     }
     book.summary = strategy::ScoreText(score);
     char brief[96];

@@ -78,6 +78,7 @@ double ChartScore::LossPercent() const {
 }
 double ChartScore::LossPer1000() const { return LossPercent() * 10.0; }
 double ChartScore::MisplayedPercent() const { return 100.0 * static_cast<double>(misplayed) / kDeals; }
+double LineFigures::DecidesPercent() const { return 100.0 * static_cast<double>(deals) / kDeals; }
 
 // --- The classes' values -------------------------------------------------------------------
 
@@ -341,11 +342,11 @@ namespace {
 
 bool IsDrawKind(Kind k) { return k >= Kind::ToRoyalFlush && k <= Kind::AnyStraightFlushByPoints; }
 
-// "3 points", "3 to 5 points".
-std::string PointWords(int lo, int hi) {
+// A count or a range of it, in words: "1 point", "3 points", "3 to 5 points".
+std::string RangeWords(int lo, int hi, const char* one, const char* many) {
   if (lo > hi) std::swap(lo, hi);
-  if (lo == hi) return std::to_string(lo) + (lo == 1 ? " point" : " points");
-  return std::to_string(lo) + " to " + std::to_string(hi) + " points";
+  if (lo == hi) return std::to_string(lo) + " " + (lo == 1 ? one : many);
+  return std::to_string(lo) + " to " + std::to_string(hi) + " " + many;
 }
 
 std::string Count(int n) {
@@ -355,12 +356,8 @@ std::string Count(int n) {
 
 // "2 high cards", "1 to 3 high cards", "no high card".
 std::string HighWords(int lo, int hi) {
-  if (lo > hi) std::swap(lo, hi);
-  if (lo == hi) {
-    if (lo == 0) return "no high card";
-    return std::to_string(lo) + (lo == 1 ? " high card" : " high cards");
-  }
-  return std::to_string(lo) + " to " + std::to_string(hi) + " high cards";
+  if (lo == 0 && hi == 0) return "no high card";
+  return RangeWords(lo, hi, "high card", "high cards");
 }
 
 // Four cards: "open" (two straights) or "inside"; fewer: how many straights are left.
@@ -370,8 +367,7 @@ std::string StraightWords(int cards, int lo, int hi) {
     if (lo == hi) return lo >= 2 ? "open" : "inside";
     return "open or inside";
   }
-  if (lo == hi) return std::to_string(lo) + (lo == 1 ? " straight possible" : " straights possible");
-  return std::to_string(lo) + " to " + std::to_string(hi) + " straights possible";
+  return RangeWords(lo, hi, "straight possible", "straights possible");
 }
 
 // The ranks behind a single high card or unsuited high cards, by the straights they leave.
@@ -477,7 +473,7 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
       if (rules.highCards) w += ", " + HighWords(a.high, z.high);
       break;
     case Kind::AnyStraightFlushByPoints:
-      w = n + " to a straight flush, " + PointWords(a.straights, z.straights) + " (royal flush draws included)";
+      w = n + " to a straight flush, " + RangeWords(a.straights, z.straights, "point", "points") + " (royal flush draws included)";
       break;
     case Kind::Suited:
       w = "Any " + std::string(a.cards == 2 ? "two" : a.cards == 3 ? "three" : "four") + " suited cards";

@@ -46,6 +46,7 @@ struct Chart {
 struct LineFigures {
   std::int64_t deals = 0;  // deals it decides, of 2,598,960
   double value = 0;        // mean expected payout per credit of the holds it decides
+  double DecidesPercent() const;  // the share of all deals it decides
 };
 
 // A chart played on a table, exactly, over all 2,598,960 deals.

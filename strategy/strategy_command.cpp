@@ -119,8 +119,7 @@ void PrintChart(const Chart& chart, const ChartScore& score, const odds::PayTabl
   for (std::size_t l = 0; l < chart.lines.size(); ++l) {
     const Line& line = chart.lines[l];
     const LineFigures& f = score.lines[l];
-    out << Format("%4zu. %-*s %11.4f %8.4f %%\n", l + 1, width, line.words.c_str(), f.value,
-                  100.0 * static_cast<double>(f.deals) / kDeals);
+    out << Format("%4zu. %-*s %11.4f %8.4f %%\n", l + 1, width, line.words.c_str(), f.value, f.DecidesPercent());
     if (!line.ties.empty()) out << "       ties: " << line.ties << '\n';
   }
   out << '\n'
