@@ -438,19 +438,15 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
     case Kind::ToRoyalFlush:
       w = n + " to a royal flush";
       if (a.cards < 4) w += ", " + StraightWords(a.cards, a.straights, z.straights);
-      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
       break;
     case Kind::ToStraightFlush:
       w = n + " to a straight flush, " + StraightWords(a.cards, a.straights, z.straights);
-      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
       break;
     case Kind::ToFlush:
       w = n + " to a flush";
-      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
       break;
     case Kind::ToStraight:
       w = n + " to a straight, " + StraightWords(a.cards, a.straights, z.straights);
-      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
       break;
     case Kind::HighCards:
       if (a.cards == 1) {
@@ -466,21 +462,23 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
       break;
     case Kind::AnyStraightFlush:
       w = n + " to a straight flush, any (royal flush draws included)";
-      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
       break;
     case Kind::AnyStraightFlushByStraights:
       w = n + " to a straight flush, any (royal flush draws included), " + StraightWords(a.cards, a.straights, z.straights);
-      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
       break;
     case Kind::AnyStraightFlushByPoints:
       w = n + " to a straight flush, " + RangeWords(a.straights, z.straights, "point", "points") + " (royal flush draws included)";
       break;
     case Kind::Suited:
       w = "Any " + std::string(a.cards == 2 ? "two" : a.cards == 3 ? "three" : "four") + " suited cards";
-      if (rules.highCards) w += ", " + HighWords(a.high, z.high);
       break;
     case Kind::DrawFive: w = "Draw five (hold nothing)"; break;
   }
+  // Where high cards count, a suited or straight draw says how many it keeps (high cards
+  // and points have them in their words already).
+  const bool namesHigh = a.kind >= Kind::ToRoyalFlush && a.kind <= Kind::AnyStraightFlushByStraights &&
+                         a.kind != Kind::HighCards && a.kind != Kind::SingleCard;
+  if (rules.highCards && namesHigh) w += ", " + HighWords(a.high, z.high);
   line.words = w;
   switch (a.kind) {
     case Kind::RoyalFlush:
