@@ -100,6 +100,15 @@ class Desktop {
                                           QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
   }
   bool Key(const QString& keys) { return Ok(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
+  // A click that gives `window` the keyboard: the program has taken the click, and made
+  // itself the focus, before a key follows, however slowly it runs (a busy sanitizer build).
+  bool ClickToFocus(const QString& window, QPoint at) {
+    if (!Click(at)) return false;
+    for (QDeadlineTimer until(15000); !until.hasExpired(); QThread::msleep(20)) {
+      if (Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == window) return true;
+    }
+    return false;
+  }
   // Whether the program ended by itself within `ms`, and its exit status.
   bool Ended(int ms, int* status) {
     if (!program_.waitForFinished(ms)) return false;
@@ -139,7 +148,7 @@ TEST(OddsRealWindow, CtrlOOpensItBesideTheTableAndItFollowsTheHand) {
   const QPoint client(frame.left(), frame.bottom() + 1 - kClientHeight);
 
   // Ctrl+O with the pointer over the table (no window manager: the keys go where it points).
-  ASSERT_TRUE(desk.Click(client + QPoint(100, 100)));
+  ASSERT_TRUE(desk.ClickToFocus(table, client + QPoint(100, 100)));
   ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
   const QString odds = desk.Window(QStringLiteral("^Odds$"));
   ASSERT_FALSE(odds.isEmpty()) << "Ctrl+O opened no window titled Odds";
@@ -187,7 +196,7 @@ TEST(OddsRealWindow, On1024x768TheTableMovesAsideAndBothShowWhole) {
   const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
   ASSERT_FALSE(table.isEmpty()) << "no table window";
   const QRect start = desk.Geometry(table);
-  ASSERT_TRUE(desk.Click(QPoint(start.left(), start.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
+  ASSERT_TRUE(desk.ClickToFocus(table, QPoint(start.left(), start.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
   ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
   const QString odds = desk.Window(QStringLiteral("^Odds$"));
   ASSERT_FALSE(odds.isEmpty());
@@ -227,7 +236,7 @@ TEST(OddsRealWindow, CtrlQRightAfterCtrlOEndsTheProgramAtOnceWithStatusZero) {
   const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
   ASSERT_FALSE(table.isEmpty()) << "no table window";
   const QRect frame = desk.Geometry(table);
-  ASSERT_TRUE(desk.Click(QPoint(frame.left(), frame.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
+  ASSERT_TRUE(desk.ClickToFocus(table, QPoint(frame.left(), frame.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
   ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
   ASSERT_FALSE(desk.Window(QStringLiteral("^Odds$")).isEmpty());
   ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+q")));
@@ -254,7 +263,7 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   // xdotool's mousemove --sync waits for a move: each press a pixel off the last.
   int nudge = 0;
   auto draw = [&] { return desk.Click(client + QPoint(216 + 102 + (nudge ^= 1), 144 + 26)); };
-  ASSERT_TRUE(desk.Click(client + QPoint(100, 100)));
+  ASSERT_TRUE(desk.ClickToFocus(table, client + QPoint(100, 100)));
   ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
   const QString odds = desk.Window(QStringLiteral("^Odds$"));
   ASSERT_FALSE(odds.isEmpty());
