@@ -8,6 +8,7 @@
 #include <QtMath>
 
 #include "table_widgets.h"
+#include "tform1.h"
 #include "window_fixture.h"
 
 namespace drawlet::test {
@@ -97,6 +98,31 @@ TEST_F(TextFit, ALabelNarrowerThanItsTextIsSeenClipped) {
   EXPECT_GT(ClippedInk(label, label->text(), [label](const QString& t) { label->setText(t); }, false), 0);
   label->setGeometry(place.adjusted(0, 3, 0, -3));
   EXPECT_GT(ClippedInk(label, label->text(), [label](const QString& t) { label->setText(t); }, false), 0);
+}
+
+// A label is measured once, as it is made, in the font it is given: not in its parent's,
+// which it would otherwise take until its own is set.
+TEST_F(TextFit, ALabelIsMeasuredInItsOwnFontAsItIsMade) {
+  QWidget parent;
+  parent.setFont(ui::SystemFont(13, false));
+  const QFont font = ui::SystemFont(19, true);
+  struct Case {
+    TextLabel::Anchor anchor;
+    QString caption;
+    QString measured;  // an empty caption is as wide as a blank
+  };
+  for (const Case& c : {Case{TextLabel::Anchor::Left, QStringLiteral("Royal Straight Flush"), {}},
+                        Case{TextLabel::Anchor::Right, QStringLiteral("5000"), {}},
+                        Case{TextLabel::Anchor::Left, QString(), QStringLiteral(" ")}}) {
+    SCOPED_TRACE(c.caption.toStdString());
+    TextLabel label(&parent, QStringLiteral("label"), c.anchor, 100, 10, 22, font, c.caption);
+    const int width = QFontMetrics(font).horizontalAdvance(c.measured.isEmpty() ? c.caption : c.measured);
+    ASSERT_NE(width, QFontMetrics(parent.font()).horizontalAdvance(c.measured.isEmpty() ? c.caption : c.measured));
+    EXPECT_EQ(label.font(), font);
+    EXPECT_EQ(label.text(), c.caption);
+    const int left = c.anchor == TextLabel::Anchor::Right ? 100 - width : 100;
+    EXPECT_EQ(label.geometry(), QRect(left, 10, width, 22));
+  }
 }
 
 TEST_F(TextFit, BetLockHoldsItsCaptionWhole) {
