@@ -32,7 +32,7 @@ QFont SystemFont(int pixelSize, bool bold) {
   font.setStyleHint(QFont::SansSerif);
   // The font holds every character the table shows: no other font's glyphs are merged in,
   // which spares looking up fallback fonts for every size at start-up.
-  font.setStyleStrategy(QFont::NoFontMerging);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;

@@ -2,10 +2,17 @@
 // tests run it at 1x, and once more with QT_SCALE_FACTOR=2, where the fonts are drawn at
 // twice the size with their own rounding and hinting.
 #include <QCheckBox>
-#include <QPushButton>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTextLayout>
 #include <QtMath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pay_table.h"
 
 #include "table_widgets.h"
 #include "tform1.h"
@@ -122,6 +129,53 @@ TEST_F(TextFit, ALabelIsMeasuredInItsOwnFontAsItIsMade) {
     EXPECT_EQ(label.text(), c.caption);
     const int left = c.anchor == TextLabel::Anchor::Right ? 100 - width : 100;
     EXPECT_EQ(label.geometry(), QRect(left, 10, width, 22));
+  }
+}
+
+// The glyphs of a line of text and where they stand, as they are drawn.
+std::vector<std::pair<quint32, QPointF>> GlyphsOf(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  std::vector<std::pair<quint32, QPointF>> glyphs;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < indexes.size(); ++i) glyphs.emplace_back(indexes[i], positions[i]);
+  }
+  return glyphs;
+}
+
+// The table's fonts skip the shaper: its texts are Latin, and the font positions them by
+// their advances alone (no kerning, no ligatures), which is what the shaper would give.
+// Every text the table can show, in each of its fonts, comes out glyph for glyph where
+// the shaper would put it; a combining mark, which the font composes, shows that the
+// comparison sees a difference where there is one.
+TEST_F(TextFit, TheTablesTextsNeedNoShaper) {
+  std::vector<QString> texts = {QStringLiteral("0123456789"), QStringLiteral("Credit"),   QStringLiteral("Bet Lock"),
+                                QStringLiteral("Bet Up"),     QStringLiteral("Bet Down"), QStringLiteral("Draw"),
+                                QStringLiteral("HOLD"),       QStringLiteral(" ")};
+  for (int code = 1; code < kHandCodes; ++code) {
+    const QString name = QString::fromUtf8(kHandNames[static_cast<std::size_t>(code)].data(),
+                                           static_cast<qsizetype>(kHandNames[static_cast<std::size_t>(code)].size()));
+    texts.push_back(name);
+    texts.push_back(name + QStringLiteral(" win = ") + QString::number(kPayRates[static_cast<std::size_t>(code) - 1] * 10));
+  }
+  for (const auto& [size, bold] : {std::pair{13, false}, {13, true}, {16, true}, {19, true}}) {
+    const QFont font = ui::SystemFont(size, bold);
+    ASSERT_TRUE(font.styleStrategy() & QFont::PreferNoShaping);
+    QFont shaped = font;
+    shaped.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+    for (const QString& text : texts) {
+      SCOPED_TRACE(std::to_string(size) + (bold ? " px bold \"" : " px \"") + text.toStdString() + "\"");
+      const auto glyphs = GlyphsOf(font, text);
+      EXPECT_EQ(glyphs.size(), static_cast<std::size_t>(text.size()));
+      EXPECT_EQ(glyphs, GlyphsOf(shaped, text));
+      EXPECT_EQ(QFontMetrics(font).horizontalAdvance(text), QFontMetrics(shaped).horizontalAdvance(text));
+    }
+    const QString composed = QStringLiteral(u"\u304B\u3099");  // ka and the combining voiced mark
+    EXPECT_NE(GlyphsOf(font, composed), GlyphsOf(shaped, composed));
   }
 }
 
