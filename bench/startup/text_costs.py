@@ -29,7 +29,7 @@ ROWS = [
     ("  made bold (FT_GlyphSlot_Embolden)", "FT_GlyphSlot_Embolden"),
     ("  rendered (FT_Render_Glyph)", "FT_Render_Glyph"),
     ("texts shaped (HarfBuzz, with the advances it asks for)", "hb_shape_full"),
-    ("texts measured (QFontMetrics)", "QFontMetrics::horizontalAdvance"),
+    ("texts measured (QFontMetrics; the first also sets up the font database)", "QFontMetrics::horizontalAdvance"),
     ("texts drawn (QPainter::drawText)", "QPainter::drawText"),
     ("  glyphs drawn from the glyph cache", "QRasterPaintEngine::drawCachedGlyphs"),
     ("line edits' text laid out", "QWidgetLineControl::updateDisplayText"),
@@ -90,13 +90,13 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     game, floor = read(sys.argv[1]), read(sys.argv[2])
-    print(f"| {'step':<58} | {'game':>16} | {'floor':>16} | {'excess':>8} |")
-    print(f"|{'-' * 60}|{'-' * 18}|{'-' * 18}|{'-' * 10}|")
+    print(f"| {'step':<72} | {'game':>16} | {'floor':>16} | {'excess':>8} |")
+    print(f"|{'-' * 74}|{'-' * 18}|{'-' * 18}|{'-' * 10}|")
     for label, function in ROWS:
         gc, gn = pick(game, function)
         fc, fn = pick(floor, function)
-        print(f"| {label:<58} | {gc / 1e6:7.2f} M {gn:5}x | {fc / 1e6:7.2f} M {fn:5}x | {(gc - fc) / 1e6:6.2f} M |")
-    print(f"| {'all, exec to the end of the first paint':<58} | {game[2] / 1e6:7.2f} M {'':6} |"
+        print(f"| {label:<72} | {gc / 1e6:7.2f} M {gn:5}x | {fc / 1e6:7.2f} M {fn:5}x | {(gc - fc) / 1e6:6.2f} M |")
+    print(f"| {'all, exec to the end of the first paint':<72} | {game[2] / 1e6:7.2f} M {'':6} |"
           f" {floor[2] / 1e6:7.2f} M {'':6} | {(game[2] - floor[2]) / 1e6:6.2f} M |")
 
 
