@@ -31,7 +31,11 @@ QFont SystemFont(int pixelSize, bool bold) {
   font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("sans-serif")});
   font.setStyleHint(QFont::SansSerif);
   // The font holds every character the table shows: no other font's glyphs are merged in,
-  // which spares looking up fallback fonts for every size at start-up.
+  // which spares looking up fallback fonts for every size at start-up. The table's texts
+  // are Latin, which the font places by the glyphs' advances alone (it has no kerning and
+  // no Latin ligatures): they skip the shaper, and each comes out as the shaper would put
+  // it (text_fit_test holds every text the table shows to that). Scripts that need shaping
+  // are shaped all the same.
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
   font.setPixelSize(pixelSize);
   font.setBold(bold);
