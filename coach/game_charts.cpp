@@ -40,7 +40,8 @@ std::shared_ptr<const strategy::ChartSet> Charts(const odds::Tables& tables) {
 }
 
 ChartLine LineAt(const strategy::Chart& chart, int index) {
-  return {index + 1, chart.lines[static_cast<std::size_t>(index)].words};
+  const strategy::Line& line = chart.lines[static_cast<std::size_t>(index)];
+  return {index + 1, line.words, line.held};
 }
 
 }  // namespace

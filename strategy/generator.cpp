@@ -26,24 +26,6 @@ constexpr std::int64_t kPercentUnits = kDeals * kValueScale / 100;
 // How far the full chart may fall short of best play: two thousandths of a percent.
 constexpr std::int64_t kFullLoss = kPercentUnits / 500;
 
-bool IsDraw(Kind k) {
-  switch (k) {
-    case Kind::ToRoyalFlush:
-    case Kind::ToStraightFlush:
-    case Kind::ToFlush:
-    case Kind::ToStraight:
-    case Kind::HighCards:
-    case Kind::SingleCard:
-    case Kind::AnyStraightFlush:
-    case Kind::AnyStraightFlushByStraights:
-    case Kind::AnyStraightFlushByPoints:
-    case Kind::Suited: return true;
-    default: return false;
-  }
-}
-
-bool IsMadeWhole(Kind k) { return k >= Kind::RoyalFlush && k <= Kind::Straight; }
-
 // Patterns into lines as they come: one kind and size, one count running by one, the other fixed.
 class Grouper {
  public:
@@ -91,13 +73,13 @@ class Grouper {
   const std::vector<char>& low_;
   // Patterns that may share a line: draws of one kind and size; made hands held whole.
   static int Family(const Pattern& q) {
-    if (IsMadeWhole(q.kind)) return 0;
-    if (IsDraw(q.kind)) return 1 + static_cast<int>(q.kind) * 6 + q.cards;
+    if (TraitsOf(q.kind).heldWhole) return 0;
+    if (TraitsOf(q.kind).draw) return 1 + static_cast<int>(q.kind) * 6 + q.cards;
     return -1;
   }
   // The two counts that run: for made hands, the hand itself (royal flush down to straight).
   static std::pair<int, int> Coords(const Pattern& q) {
-    if (IsMadeWhole(q.kind)) return {static_cast<int>(q.kind), 0};
+    if (TraitsOf(q.kind).heldWhole) return {static_cast<int>(q.kind), 0};
     return {q.straights, q.high};
   }
   Pattern last_;
@@ -202,27 +184,11 @@ class Search {
     for (int q = 0; q < p_; ++q) {
       const Pattern& f = fields_[q];
       if (f.kind == Kind::Suited && f.cards == 2) suitedTwo_.push_back(q);
-      auto add = [&](Kind k, int straights = 0) {
-        const int u = d.denseOf[Pattern{k, f.cards, static_cast<std::uint8_t>(straights), f.high}.Code()];
-        if (u >= 0) covers_[q].push_back(u);
-      };
-      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush) {
-        add(Kind::AnyStraightFlushByStraights, f.straights);
-        const Pattern points{Kind::AnyStraightFlushByPoints, f.cards, static_cast<std::uint8_t>(StraightFlushPoints(f, d.rules)), 0};
-        if (const int u = d.denseOf[points.Code()]; u >= 0) covers_[q].push_back(u);
-      }
-      // Where high cards count, a count of points holds draws of several counts of high cards,
-      // which no one umbrella by high cards covers.
-      if (f.kind == Kind::AnyStraightFlushByPoints && !d.rules.highCards) {
-        add(Kind::AnyStraightFlush);
-        add(Kind::Suited);
-      }
-      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::AnyStraightFlushByStraights) {
-        add(Kind::AnyStraightFlush);
-      }
-      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::ToFlush ||
-          f.kind == Kind::AnyStraightFlush || f.kind == Kind::AnyStraightFlushByStraights) {
-        add(Kind::Suited);
+      // The narrowest first.
+      for (auto u = kUmbrellas.rbegin(); u != kUmbrellas.rend(); ++u) {
+        const auto over = UmbrellaOver(*u, f, d.rules);
+        if (!over) continue;
+        if (const int dense = d.denseOf[over->Code()]; dense >= 0) covers_[q].push_back(dense);
       }
     }
     cls_.resize(d.Classes());

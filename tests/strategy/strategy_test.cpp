@@ -137,6 +137,53 @@ TEST(Patterns, AreWhatAPlayerCallsThem) {
   EXPECT_EQ(Matches(Hand("2S 7S KS 4D 9C"), 0b00111, rules, matches), 2);
 }
 
+// A line as what a player did, as the coach's verdict says it after "You".
+TEST(Lines, SayWhatWasHeld) {
+  const PatternRules ours = PatternRules::For(*odds::Preset("drawlet"));
+  const PatternRules jacks = PatternRules::For(*odds::Preset("jacks-9-6"));
+  const struct {
+    std::vector<Pattern> patterns;
+    const PatternRules& rules;
+    const char* held;
+  } cases[] = {
+      {{{Kind::Pair, 2, 0, 0}}, ours, "held a pair"},
+      {{{Kind::LowPair, 2, 0, 0}}, jacks, "held a low pair (2s to 10s)"},
+      {{{Kind::TwoPairs, 4, 0, 0}}, ours, "held two pairs"},
+      {{{Kind::FourOfAKind, 5, 0, 0}}, ours, "held four of a kind"},
+      {{{Kind::FullHouse, 5, 0, 0}, {Kind::Flush, 5, 0, 0}}, ours, "held a full house or flush (hold all five)"},
+      {{{Kind::FourOfAKind, 5, 0, 0}, {Kind::FullHouse, 5, 0, 0}}, ours, "held four of a kind or full house (hold all five)"},
+      {{{Kind::Suited, 3, 0, 0}}, ours, "held three suited cards"},
+      {{{Kind::Suited, 2, 0, 1}, {Kind::Suited, 2, 0, 2}}, jacks, "held two suited cards, 1 to 2 high cards"},
+      {{{Kind::ToFlush, 4, 0, 0}}, ours, "held four to a flush"},
+      {{{Kind::DrawFive, 0, 0, 0}}, ours, "drew five"},
+  };
+  for (const auto& c : cases) {
+    const Line line = MakeLine(c.patterns, c.rules);
+    EXPECT_EQ(line.held, c.held) << line.words;
+  }
+}
+
+// Whatever it is given, a line is made without reading outside what it was given.
+TEST(Lines, AnyListIsTaken) {
+  const PatternRules rules = PatternRules::For(*odds::Preset("jacks-9-6"));
+  const Line empty = MakeLine({}, rules);
+  EXPECT_TRUE(empty.patterns.empty());
+  EXPECT_EQ(empty.words, "");
+  EXPECT_EQ(empty.ties, "");
+  const std::vector<Pattern> odd[] = {
+      {Pattern{}},
+      {{Kind::ToFlush, 9, 0, 0}},
+      {{Kind::Suited, 0, 0, 0}, {Kind::Suited, 7, 0, 5}},
+      {{static_cast<Kind>(200), 3, 10, 5}},
+      {{Kind::HighCards, 5, 10, 5}, {Kind::ToStraight, 1, 0, 0}},
+  };
+  for (const auto& patterns : odd) {
+    const Line line = MakeLine(patterns, rules);
+    EXPECT_EQ(line.patterns, patterns);
+    EXPECT_FALSE(line.words.empty());
+  }
+}
+
 // The class of a deal: its four suits' rank sets, largest first.
 std::uint64_t ClassKey(const std::array<CardCode, 5>& cards) {
   std::array<std::uint64_t, 4> suits{};
