@@ -319,20 +319,4 @@ int LineOfHold(const Chart& chart, std::span<const CardCode, 5> hand, unsigned m
   return line;
 }
 
-Verdict Judge(const Chart& chart, std::span<const CardCode, 5> hand, unsigned heldMask, const odds::PayTable& on,
-              const odds::Tables* tables) {
-  Verdict v;
-  v.heldLine = LineOfHold(chart, hand, heldMask);
-  v.chart = Decide(chart, hand, on, tables);
-  const auto holds = odds::AnalyseHand(hand, on, tables);
-  const odds::HoldValue* held = nullptr;
-  const odds::HoldValue* kept = nullptr;
-  for (const auto& h : holds) {
-    if (h.mask == heldMask) held = &h;
-    if (h.mask == v.chart.mask) kept = &h;
-  }
-  if (held && kept && !odds::SameValue(*held, *kept)) v.cost = kept->Value() - held->Value();
-  return v;
-}
-
 }  // namespace drawlet::strategy

@@ -696,7 +696,7 @@ void TidyOrder(Chart& chart, ChartScore& score, const TableData& data) {
 
 // The three charts of one search, scored and tidied. draws: how the search may group royal and
 // straight flush draws of one size in a line (one line for what would be several).
-ChartSet Generate(const TableData& data, bool twoThreads, Search::Draws draws,
+ChartSet Generate(const TableData& data, Search::Draws draws,
                   const std::shared_ptr<const Search::Lists>& lists) {
   auto s = std::make_unique<Search>(data, draws, lists);
   s->Polish(std::numeric_limits<int>::max(), 0, 20);
@@ -728,8 +728,8 @@ ChartSet Generate(const TableData& data, bool twoThreads, Search::Draws draws,
   s->Prune();
   ChartSet set;
   set.charts[2] = ChartOf(*s, data, Length::Full);
-  // The shorter ones, each from the one before, two ways at once: lines worth more and more
-  // until they fit; or the cheapest line at a time, on a copy. The better one stays.
+  // The shorter ones, each from the one before, two ways: lines worth more and more until they
+  // fit; or the cheapest line at a time, on a copy. The better one stays.
   for (const Length l : {Length::Standard, Length::Short}) {
     const int cap = l == Length::Standard ? kStandardLines : kShortLines;
     auto greedy = std::make_unique<Search>(*s);
@@ -747,14 +747,8 @@ ChartSet Generate(const TableData& data, bool twoThreads, Search::Draws draws,
       }
       greedy->Polish(cap, 0, 6);
     };
-    if (twoThreads) {
-      std::thread other(greedyWay);
-      risingWay();
-      other.join();
-    } else {
-      risingWay();
-      greedyWay();
-    }
+    risingWay();
+    greedyWay();
     if (greedy->Lines() <= cap && greedy->Loss() <= s->Loss()) s = std::move(greedy);
     else perLine = rising;
     s->Prune();
@@ -778,12 +772,12 @@ ChartSet MakeCharts(const TableData& data, int threads) {
   const auto lists = Search::MakeLists(data);
   ChartSet set, other;
   if (twoThreads) {
-    std::thread by([&] { other = Generate(data, false, Search::Draws::ByStraights, lists); });
-    set = Generate(data, false, Search::Draws::ByPoints, lists);
+    std::thread by([&] { other = Generate(data, Search::Draws::ByStraights, lists); });
+    set = Generate(data, Search::Draws::ByPoints, lists);
     by.join();
   } else {
-    set = Generate(data, false, Search::Draws::ByPoints, lists);
-    other = Generate(data, false, Search::Draws::ByStraights, lists);
+    set = Generate(data, Search::Draws::ByPoints, lists);
+    other = Generate(data, Search::Draws::ByStraights, lists);
   }
   for (int i = 0; i < 2; ++i) {
     if (Above(other.scores[i], set.scores[i])) {

@@ -92,16 +92,4 @@ Decision Decide(const Chart& chart, std::span<const CardCode, 5> hand, const odd
 // The line a hold belongs to, or -1 where no line names it (the chart never holds it).
 int LineOfHold(const Chart& chart, std::span<const CardCode, 5> hand, unsigned mask);
 
-// A hold measured by the chart, for a verdict after the draw: the line the hold belongs to (-1:
-// no line, never the chart's hold), the line that decides the hand with its hold, and what the
-// player's hold is worth less than the chart's (expected payout per credit; 0 when it is the
-// chart's hold or worth as much, negative when it is worth more).
-struct Verdict {
-  int heldLine = -1;
-  Decision chart;
-  double cost = 0;
-};
-Verdict Judge(const Chart& chart, std::span<const CardCode, 5> hand, unsigned heldMask, const odds::PayTable& on,
-              const odds::Tables* tables = nullptr);
-
 }  // namespace drawlet::strategy

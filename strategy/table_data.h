@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "counting.h"
 #include "strategy.h"
 
 namespace drawlet::strategy {
 
-// A hold's value times this is a whole number: the common multiple of C(47, k), k = 0..5.
-inline constexpr std::int64_t kValueScale = 7669695;
-inline constexpr std::int64_t kDeals = 2598960;
+// A hold's value times this is a whole number: the engine's common multiple of the draw counts.
+inline constexpr std::int64_t kValueScale = odds::detail::kLcm;
+inline constexpr std::int64_t kDeals = odds::detail::kDeals;
 
 class TableData {
  public:

@@ -358,22 +358,23 @@ TEST(Charts, MeetTheirGoals) {
   }
 }
 
-TEST(Charts, JudgeAHoldInTheChartsWords) {
+TEST(Charts, NameTheLinesOfAHoldAndOfTheHand) {
   const Made& m = ChartsOf("drawlet");
   const Chart& chart = m.set.Get(Length::Standard);
-  // A pair held where four to a flush stands higher; the chart's own hold costs nothing; a pair
-  // and a kicker is no line of any chart.
+  // A pair held where four to a flush stands higher; the chart's own hold is on the deciding
+  // line; a pair and a kicker is no line of any chart.
   const auto hand = Hand("9C 9D 2D 5D KD");
-  const Verdict pair = Judge(chart, hand, 0b00011, m.table);
-  ASSERT_GE(pair.heldLine, 0);
-  EXPECT_EQ(chart.lines[pair.heldLine].words, "Pair");
-  EXPECT_LT(pair.chart.line, pair.heldLine);
-  EXPECT_EQ(pair.chart.mask, 0b11110u);
-  EXPECT_GT(pair.cost, 5.0);
-  const Verdict flush = Judge(chart, hand, 0b11110, m.table);
-  EXPECT_EQ(flush.heldLine, flush.chart.line);
-  EXPECT_EQ(flush.cost, 0.0);
-  EXPECT_EQ(Judge(chart, hand, 0b00111, m.table).heldLine, -1);
+  const int pair = LineOfHold(chart, hand, 0b00011);
+  ASSERT_GE(pair, 0);
+  EXPECT_EQ(chart.lines[pair].words, "Pair");
+  const Decision decided = Decide(chart, hand, m.table);
+  EXPECT_LT(decided.line, pair);
+  EXPECT_EQ(decided.mask, 0b11110u);
+  EXPECT_EQ(LineOfHold(chart, hand, decided.mask), decided.line);
+  std::array<double, 32> value{};
+  for (const auto& h : odds::AnalyseHand(hand, m.table)) value[h.mask] = h.Value();
+  EXPECT_GT(value[decided.mask] - value[0b00011], 5.0);
+  EXPECT_EQ(LineOfHold(chart, hand, 0b00111), -1);
 }
 
 TEST(Charts, JacksHabitsCostOnOurTable) {
