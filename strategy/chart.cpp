@@ -4,6 +4,7 @@
 #include <bit>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include "deal_class_list.h"
 #include "table_data.h"
@@ -42,6 +43,25 @@ struct Candidate {
   std::int64_t value;
   unsigned mask;
 };
+struct ValuesHash {
+  std::size_t operator()(const TableData::Values& v) const {
+    const std::uint64_t h = static_cast<std::uint64_t>(v.high) * 0x9E3779B97F4A7C15ull ^
+                            static_cast<std::uint64_t>(v.low) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(h ^ h >> 29);
+  }
+};
+// A pattern's code with the values of its holds in one class.
+struct CodeValues {
+  int code;
+  TableData::Values values;
+  friend bool operator==(const CodeValues&, const CodeValues&) = default;
+};
+struct CodeValuesHash {
+  std::size_t operator()(const CodeValues& v) const {
+    return ValuesHash()(v.values) ^ static_cast<std::size_t>(v.code) * 0x165667B1u;
+  }
+};
+
 bool KeptBefore(const Candidate& a, const Candidate& b, bool lowerFirst) {
   if (a.first != b.first) return a.first > b.first;
   if (a.higher != b.higher) return lowerFirst ? a.higher < b.higher : a.higher > b.higher;
@@ -89,10 +109,12 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
   data->rules = rules;
   const std::size_t n = classes.size();
   const int parts = ThreadCount(threads);
+  // Each part's classes in order, with the value pairs it met numbered as it met them.
   struct Part {
     std::vector<std::uint32_t> count;
     std::vector<std::uint16_t> code;
-    std::vector<std::int64_t> value, valueLow;
+    std::vector<std::uint32_t> local;
+    std::vector<CodeValues> values;
   };
   std::vector<Part> part(parts);
   data->weight.resize(n);
@@ -100,14 +122,14 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
   auto work = [&](int p) {
     const std::size_t from = n * p / parts, to = n * (p + 1) / parts;
     Part& out = part[p];
+    std::unordered_map<CodeValues, std::uint32_t, CodeValuesHash> number;
     // Where each pattern code sits among this class's, valid when its stamp is the class's.
     std::vector<std::uint32_t> stampOf(kPatternCodes, 0);
     std::vector<std::uint8_t> slotOf(kPatternCodes, 0);
     std::uint32_t stamp = 0;
     out.count.reserve(to - from);
     out.code.reserve((to - from) * 20);
-    out.value.reserve((to - from) * 20);
-    out.valueLow.reserve((to - from) * 20);
+    out.local.reserve((to - from) * 20);
     for (std::size_t c = from; c < to; ++c) {
       const auto& d = classes[c];
       int cards[5];
@@ -141,8 +163,10 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
       out.count.push_back(static_cast<std::uint32_t>(found));
       for (int i = 0; i < found; ++i) {
         out.code.push_back(static_cast<std::uint16_t>(kept[i].code));
-        out.value.push_back(kept[i].value);
-        out.valueLow.push_back(keptLow[i].value);
+        const CodeValues v{kept[i].code, {kept[i].value, keptLow[i].value}};
+        const auto [it, added] = number.try_emplace(v, static_cast<std::uint32_t>(out.values.size()));
+        if (added) out.values.push_back(v);
+        out.local.push_back(it->second);
       }
     }
   };
@@ -163,22 +187,38 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
     data->denseOf[code] = static_cast<int>(data->codes.size());
     data->codes.push_back(code);
   }
+  if (data->codes.size() > 256) throw std::logic_error("strategy: more patterns than an entry holds");
   data->drawFive = data->denseOf[Pattern{Kind::DrawFive, 0, 0, 0}.Code()];
+  // The parts' value pairs numbered once per pattern for the whole table, each part freed as it
+  // is taken.
+  std::vector<std::unordered_map<TableData::Values, std::uint16_t, ValuesHash>> number(data->codes.size());
+  data->values.resize(data->codes.size());
   data->begin.reserve(n + 1);
   data->pattern.reserve(total);
-  data->value.reserve(total);
-  data->valueLow.reserve(total);
+  data->valuesOf.reserve(total);
   std::uint32_t at = 0;
-  for (const Part& p : part) {
+  for (Part& p : part) {
+    std::vector<std::uint16_t> global(p.values.size());
+    for (std::size_t i = 0; i < p.values.size(); ++i) {
+      const int dense = data->denseOf[p.values[i].code];
+      auto& values = data->values[dense];
+      const auto [it, added] = number[dense].try_emplace(p.values[i].values, static_cast<std::uint16_t>(values.size()));
+      if (added) {
+        if (values.size() > 0xFFFF) throw std::logic_error("strategy: more values of a pattern than an entry holds");
+        values.push_back(p.values[i].values);
+      }
+      global[i] = it->second;
+    }
     for (const auto count : p.count) {
       data->begin.push_back(at);
       at += count;
     }
-    for (const auto code : p.code) data->pattern.push_back(static_cast<std::uint16_t>(data->denseOf[code]));
-    data->value.insert(data->value.end(), p.value.begin(), p.value.end());
-    data->valueLow.insert(data->valueLow.end(), p.valueLow.begin(), p.valueLow.end());
+    for (const auto code : p.code) data->pattern.push_back(static_cast<std::uint8_t>(data->denseOf[code]));
+    for (const auto local : p.local) data->valuesOf.push_back(global[local]);
+    p = Part{};
   }
   data->begin.push_back(at);
+  for (auto& values : data->values) values.shrink_to_fit();
   return data;
 }
 
@@ -209,12 +249,12 @@ std::vector<ClassPlay> PlayClasses(const Chart& chart, const TableData& on) {
       const int r = rank[on.pattern[e]];
       if (r < top) {
         top = r;
-        value = low[on.pattern[e]] ? on.valueLow[e] : on.value[e];
+        value = low[on.pattern[e]] ? on.Low(e) : on.High(e);
       }
     }
     if (top == kNone) {
       for (std::uint32_t e = on.begin[c]; e < on.begin[c + 1]; ++e) {
-        if (on.pattern[e] == on.drawFive) value = on.value[e];
+        if (on.pattern[e] == on.drawFive) value = on.High(e);
       }
     }
     play[c] = ClassPlay{value, top == kNone ? -1 : lineOf[top]};

@@ -14,6 +14,9 @@
 #include <memory>
 #include <numeric>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "table_data.h"
 
@@ -90,9 +93,11 @@ class Grouper {
 
 class Search {
  public:
-  // The classes of each pattern, with its entry there: the same for every search of a table.
+  // The classes of each pattern, with the index of its values there: the same for every
+  // search of a table.
   struct Lists {
-    std::vector<std::uint32_t> begin, cls, entry;
+    std::vector<std::uint32_t> begin, cls;
+    std::vector<std::uint16_t> values;
   };
   static std::shared_ptr<const Lists> MakeLists(const TableData& d) {
     auto lists = std::make_shared<Lists>();
@@ -102,13 +107,13 @@ class Search {
     std::partial_sum(count.begin(), count.end(), count.begin());
     lists->begin = count;
     lists->cls.resize(d.pattern.size());
-    lists->entry.resize(d.pattern.size());
+    lists->values.resize(d.pattern.size());
     std::vector<std::uint32_t> fill(count.begin(), count.end() - 1);
     for (std::uint32_t c = 0; c < d.Classes(); ++c) {
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
         const int q = d.pattern[e];
         lists->cls[fill[q]] = c;
-        lists->entry[fill[q]++] = e;
+        lists->values[fill[q]++] = d.valuesOf[e];
       }
     }
     return lists;
@@ -116,26 +121,35 @@ class Search {
 
   // The two ways of grouping royal and straight flush draws that a search may use.
   enum class Draws { ByPoints, ByStraights };
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
   Search(const TableData& d, Draws draws, std::shared_ptr<const Lists> lists)
       : d_(d),
         p_(static_cast<int>(d.codes.size())),
         lists_(std::move(lists)),
         listBegin_(lists_->begin),
         listClass_(lists_->cls),
-        listEntry_(lists_->entry) {
+        listValues_(lists_->values) {
     for (const int code : d.codes) fields_.push_back(Pattern::FromCode(code));
-    value_ = d.value;
-    alt_ = d.valueLow;
-    best_ = d.best;
+    values_ = &d.values;
+    best_ = d.best.data();
     // The search adds values over all deals in 64 bits: on tables of very large payouts it
     // works on values shifted down (its moves compare a little less finely; the scores of the
     // charts it makes stay exact).
-    const std::int64_t most = *std::max_element(best_.begin(), best_.end());
+    const std::int64_t most = *std::max_element(d.best.begin(), d.best.end());
     while ((most >> shift_) > (std::int64_t{1} << 61) / kDeals) ++shift_;
     if (shift_ > 0) {
-      for (auto& v : value_) v >>= shift_;
-      for (auto& v : alt_) v >>= shift_;
-      for (auto& v : best_) v >>= shift_;
+      shifted_ = d.values;
+      for (auto& pattern : shifted_) {
+        for (auto& v : pattern) {
+          v.high >>= shift_;
+          v.low >>= shift_;
+        }
+      }
+      values_ = &shifted_;
+      shiftedBest_ = d.best;
+      for (auto& v : shiftedBest_) v >>= shift_;
+      best_ = shiftedBest_.data();
     }
     low_.assign(p_, 0);
     std::vector<Int128> sum(p_, 0);
@@ -143,7 +157,7 @@ class Search {
     for (std::uint32_t c = 0; c < d.Classes(); ++c) {
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
         const int q = d.pattern[e];
-        sum[q] += static_cast<Int128>(value_[e]) * d.weight[c];
+        sum[q] += static_cast<Int128>((*values_)[q][d.valuesOf[e]].high) * d.weight[c];
         weight[q] += d.weight[c];
       }
     }
@@ -159,10 +173,11 @@ class Search {
     for (std::uint32_t c = 0; c < d.Classes(); ++c) {
       std::int64_t five = 0;
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
-        if (d.pattern[e] == d.drawFive) five = value_[e];
+        if (d.pattern[e] == d.drawFive) five = (*values_)[d.drawFive][d.valuesOf[e]].high;
       }
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
-        if (std::max(value_[e], alt_[e]) > five) useless_[d.pattern[e]] = 0;
+        const TableData::Values& v = (*values_)[d.pattern[e]][d.valuesOf[e]];
+        if (std::max(v.high, v.low) > five) useless_[d.pattern[e]] = 0;
       }
     }
     useless_[d.drawFive] = 0;
@@ -173,7 +188,8 @@ class Search {
     }
     hasAlt_.assign(p_, 0);
     for (std::size_t e = 0; e < d.pattern.size(); ++e) {
-      if (value_[e] != alt_[e]) hasAlt_[d.pattern[e]] = 1;
+      const TableData::Values& v = (*values_)[d.pattern[e]][d.valuesOf[e]];
+      if (v.high != v.low) hasAlt_[d.pattern[e]] = 1;
     }
     std::stable_partition(order_.begin(), order_.end(), [&](int q) { return !useless_[q]; });
     pos_.resize(p_);
@@ -193,15 +209,14 @@ class Search {
     }
     cls_.resize(d.Classes());
     for (std::uint32_t c = 0; c < d.Classes(); ++c) cls_[c].weight = d.weight[c];
-    listValue_.resize(listEntry_.size());
-    for (std::size_t l = 0; l < listEntry_.size(); ++l) listValue_[l] = value_[listEntry_[l]];
     // Per pattern, the places in its list where its two tie rules keep holds of different values:
     // the only ones a turn of its tie rule changes.
     altBegin_.assign(p_ + 1, 0);
     for (int q = 0; q < p_; ++q) {
       altBegin_[q] = static_cast<std::uint32_t>(altList_.size());
       for (std::uint32_t l = listBegin_[q]; l < listBegin_[q + 1]; ++l) {
-        if (value_[listEntry_[l]] != alt_[listEntry_[l]]) altList_.push_back(l);
+        const TableData::Values& v = (*values_)[q][listValues_[l]];
+        if (v.high != v.low) altList_.push_back(l);
       }
     }
     altBegin_[p_] = static_cast<std::uint32_t>(altList_.size());
@@ -218,13 +233,6 @@ class Search {
   };
   State Save() const { return State{order_, low_}; }
   void Restore(const State& st) {
-    for (int p = 0; p < p_; ++p) {
-      if (low_[p] == st.low[p]) continue;
-      for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
-        std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
-        listValue_[l] = value_[listEntry_[l]];
-      }
-    }
     low_ = st.low;
     order_ = st.order;
     Renumber();
@@ -405,6 +413,16 @@ class Search {
     for (std::size_t i = 0; i < back.size(); ++i) Apply(back[i], at[i]);
   }
 
+  // The value of the hold pattern p's tie rule keeps, of a pair; and of the other rule.
+  std::int64_t Kept(int p, std::uint32_t v) const {
+    const TableData::Values& pair = (*values_)[p][v];
+    return low_[p] ? pair.low : pair.high;
+  }
+  std::int64_t Other(int p, std::uint32_t v) const {
+    const TableData::Values& pair = (*values_)[p][v];
+    return low_[p] ? pair.high : pair.low;
+  }
+
   void Renumber() {
     for (int i = 0; i < p_; ++i) pos_[order_[i]] = i;
   }
@@ -418,10 +436,10 @@ class Search {
         s = t;
         sv = tv;
         t = q;
-        tv = value_[e];
+        tv = Kept(q, d_.valuesOf[e]);
       } else if (s < 0 || pos_[q] < pos_[s]) {
         s = q;
-        sv = value_[e];
+        sv = Kept(q, d_.valuesOf[e]);
       }
     }
     cls_[c].top = static_cast<std::int16_t>(t);
@@ -478,7 +496,7 @@ class Search {
           if (in[r]) continue;
           if (t < 0 || pos_[r] < pos_[t]) {
             t = r;
-            tv = value_[e];
+            tv = Kept(r, d_.valuesOf[e]);
           }
         }
         loss += (cls_[c].topValue - tv) * d_.weight[c];
@@ -500,7 +518,7 @@ class Search {
       if (other < 0) continue;  // p alone: the same everywhere
       base += w * ov;
       const int at = pos_[other] - (pos_[other] > pos_[p]);
-      const std::int64_t delta = w * (listValue_[l] - ov);
+      const std::int64_t delta = w * (Kept(p, listValues_[l]) - ov);
       diff_[0] += delta;
       diff_[at + 1] -= delta;
     }
@@ -568,7 +586,7 @@ class Search {
     for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
       const std::uint32_t l = altList_[a];
       const std::uint32_t c = listClass_[l];
-      if (cls_[c].top == p) gain += (alt_[listEntry_[l]] - value_[listEntry_[l]]) * d_.weight[c];
+      if (cls_[c].top == p) gain += (Other(p, listValues_[l]) - Kept(p, listValues_[l])) * d_.weight[c];
     }
     if (gain <= 0) return false;
     low_[p] = !low_[p];
@@ -578,8 +596,6 @@ class Search {
     }
     for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
       const std::uint32_t l = altList_[a];
-      std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
-      listValue_[l] = value_[listEntry_[l]];
       Rescan(listClass_[l]);
     }
     return true;
@@ -606,10 +622,10 @@ class Search {
         cs.second = cs.top;
         cs.secondValue = cs.topValue;
         cs.top = static_cast<std::int16_t>(p);
-        cs.topValue = listValue_[l];
+        cs.topValue = Kept(p, listValues_[l]);
       } else if (cs.second < 0 || pos_[p] < pos_[cs.second]) {
         cs.second = static_cast<std::int16_t>(p);
-        cs.secondValue = listValue_[l];
+        cs.secondValue = Kept(p, listValues_[l]);
       }
     }
   }
@@ -620,12 +636,15 @@ class Search {
   std::shared_ptr<const Lists> lists_;
   const std::vector<std::uint32_t>& listBegin_;
   const std::vector<std::uint32_t>& listClass_;
-  const std::vector<std::uint32_t>& listEntry_;
-  // Per class entry, the value of the hold the pattern's tie rule keeps, and of the other rule.
-  std::vector<std::int64_t> value_, alt_;
+  const std::vector<std::uint16_t>& listValues_;
+  // The table's value pairs by pattern: the table's own, or shifted.
+  const std::vector<std::vector<TableData::Values>>* values_ = nullptr;
+  std::vector<std::vector<TableData::Values>> shifted_;
   std::vector<char> low_;  // per pattern: the lower cards first
   std::vector<char> useless_;
-  std::vector<std::int64_t> best_;  // per class, the best hold's value
+  // Per class, the best hold's value: the table's, or shifted.
+  const std::int64_t* best_ = nullptr;
+  std::vector<std::int64_t> shiftedBest_;
   int shift_ = 0;                   // values are the table's shifted down by this many bits
   std::vector<char> hasAlt_;  // the two tie rules keep holds of different values somewhere
   std::vector<std::uint32_t> altBegin_, altList_;  // per pattern, list places where they do
@@ -637,7 +656,6 @@ class Search {
     std::int32_t weight = 0;
   };
   std::vector<ClassState> cls_;
-  std::vector<std::int64_t> listValue_;  // value_ of each list entry, in list order
   std::vector<std::int64_t> diff_;
   std::vector<std::vector<int>> covers_;
   std::vector<int> suitedTwo_;  // "Any two suited cards", by high cards
@@ -729,28 +747,27 @@ ChartSet Generate(const TableData& data, Search::Draws draws,
   ChartSet set;
   set.charts[2] = ChartOf(*s, data, Length::Full);
   // The shorter ones, each from the one before, two ways: lines worth more and more until they
-  // fit; or the cheapest line at a time, on a copy. The better one stays.
+  // fit; or the cheapest line at a time, from the same start. The better one stays.
   for (const Length l : {Length::Standard, Length::Short}) {
     const int cap = l == Length::Standard ? kStandardLines : kShortLines;
-    auto greedy = std::make_unique<Search>(*s);
+    const Search::State start = s->Save();
     std::int64_t rising = perLine;
-    auto risingWay = [&] {
-      while (s->Lines() > cap && rising < std::numeric_limits<std::int64_t>::max() / 1024) {
-        rising *= 2;
-        settle(*s, rising);
-      }
-      s->Polish(cap, 0, 6);
-    };
-    auto greedyWay = [&] {
-      while (greedy->Lines() > cap && greedy->ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64, true)) {
-        greedy->Polish(greedy->Lines(), 0, 1);
-      }
-      greedy->Polish(cap, 0, 6);
-    };
-    risingWay();
-    greedyWay();
-    if (greedy->Lines() <= cap && greedy->Loss() <= s->Loss()) s = std::move(greedy);
-    else perLine = rising;
+    while (s->Lines() > cap && rising < std::numeric_limits<std::int64_t>::max() / 1024) {
+      rising *= 2;
+      settle(*s, rising);
+    }
+    s->Polish(cap, 0, 6);
+    const Search::State risen = s->Save();
+    const std::int64_t risenLoss = s->Loss();
+    s->Restore(start);
+    while (s->Lines() > cap && s->ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64, true)) {
+      s->Polish(s->Lines(), 0, 1);
+    }
+    s->Polish(cap, 0, 6);
+    if (s->Lines() > cap || s->Loss() > risenLoss) {
+      s->Restore(risen);
+      perLine = rising;
+    }
     s->Prune();
     set.charts[static_cast<int>(l)] = ChartOf(*s, data, l);
   }
@@ -812,6 +829,10 @@ ChartSet MakeCharts(const TableData& data, int threads) {
 
 ChartSet MakeCharts(const odds::PayTable& table, const odds::Tables& tables, int threads) {
   const auto data = BuildTableData(table, PatternRules::For(table), tables, threads);
+#if defined(__GLIBC__)
+  // What the threads that built it freed stays with them unless handed back: some megabytes.
+  malloc_trim(0);
+#endif
   return MakeCharts(*data, threads);
 }
 
