@@ -151,6 +151,7 @@ class Search {
       for (auto& v : shiftedBest_) v >>= shift_;
       best_ = shiftedBest_.data();
     }
+    for (const auto& pattern : *values_) pairs_.push_back(pattern.data());
     low_.assign(p_, 0);
     std::vector<Int128> sum(p_, 0);
     std::vector<std::int64_t> weight(p_, 0);
@@ -209,6 +210,7 @@ class Search {
     }
     cls_.resize(d.Classes());
     for (std::uint32_t c = 0; c < d.Classes(); ++c) cls_[c].weight = d.weight[c];
+    known_.resize(p_);
     // Per pattern, the places in its list where its two tie rules keep holds of different values:
     // the only ones a turn of its tie rule changes.
     altBegin_.assign(p_ + 1, 0);
@@ -233,6 +235,7 @@ class Search {
   };
   State Save() const { return State{order_, low_}; }
   void Restore(const State& st) {
+    ++version_;
     low_ = st.low;
     order_ = st.order;
     Renumber();
@@ -414,38 +417,37 @@ class Search {
   }
 
   // The value of the hold pattern p's tie rule keeps, of a pair; and of the other rule.
-  std::int64_t Kept(int p, std::uint32_t v) const {
-    const TableData::Values& pair = (*values_)[p][v];
-    return low_[p] ? pair.low : pair.high;
-  }
-  std::int64_t Other(int p, std::uint32_t v) const {
-    const TableData::Values& pair = (*values_)[p][v];
-    return low_[p] ? pair.high : pair.low;
-  }
+  std::int64_t Kept(int p, std::uint32_t v) const { return low_[p] ? pairs_[p][v].low : pairs_[p][v].high; }
+  std::int64_t Other(int p, std::uint32_t v) const { return low_[p] ? pairs_[p][v].high : pairs_[p][v].low; }
 
   void Renumber() {
     for (int i = 0; i < p_; ++i) pos_[order_[i]] = i;
   }
 
   void Rescan(std::uint32_t c) {
-    int t = -1, s = -1;
-    std::int64_t tv = 0, sv = 0;
+    // The two highest entries by place; their values looked up once at the end.
+    constexpr int kBelowAll = std::numeric_limits<int>::max();
+    int topAt = kBelowAll, secondAt = kBelowAll;
+    std::uint32_t top = 0, second = 0;
+    const std::uint8_t* pattern = d_.pattern.data();
+    const int* pos = pos_.data();
     for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
-      const int q = d_.pattern[e];
-      if (t < 0 || pos_[q] < pos_[t]) {
-        s = t;
-        sv = tv;
-        t = q;
-        tv = Kept(q, d_.valuesOf[e]);
-      } else if (s < 0 || pos_[q] < pos_[s]) {
-        s = q;
-        sv = Kept(q, d_.valuesOf[e]);
+      const int at = pos[pattern[e]];
+      if (at < topAt) {
+        secondAt = topAt;
+        second = top;
+        topAt = at;
+        top = e;
+      } else if (at < secondAt) {
+        secondAt = at;
+        second = e;
       }
     }
-    cls_[c].top = static_cast<std::int16_t>(t);
-    cls_[c].second = static_cast<std::int16_t>(s);
-    cls_[c].topValue = tv;
-    cls_[c].secondValue = sv;
+    ClassState& cs = cls_[c];
+    cs.top = static_cast<std::int16_t>(topAt == kBelowAll ? -1 : pattern[top]);
+    cs.second = static_cast<std::int16_t>(secondAt == kBelowAll ? -1 : pattern[second]);
+    cs.topValue = topAt == kBelowAll ? 0 : Kept(pattern[top], d_.valuesOf[top]);
+    cs.secondValue = secondAt == kBelowAll ? 0 : Kept(pattern[second], d_.valuesOf[second]);
   }
 
   // Lines of the order with p (if >= 0) taken out and put at `slot` of what is left, down to
@@ -506,22 +508,43 @@ class Search {
   }
 
   // The best place for p within maxLines, with its gain over where p stands now.
+  // The same, as worked out before where nothing has moved since.
   Move BestMove(int p, int maxLines, std::int64_t perLine) {
+    Known& known = known_[p];
+    if (known.version != version_ || known.maxLines != maxLines || known.perLine != perLine) {
+      known = Known{version_, maxLines, perLine, WorkOutBestMove(p, maxLines, perLine)};
+    }
+    return known.move;
+  }
+
+  Move WorkOutBestMove(int p, int maxLines, std::int64_t perLine) {
     const int n = p_;  // slots 0 .. n - 1 in the order without p
     diff_.assign(n + 1, 0);
-    std::int64_t base = 0;
+    std::int64_t base = 0, first = 0;
+    // The hot loop of the search, on plain pointers.
+    // The value of each pair that p's tie rule keeps.
+    const TableData::Values* pairs = pairs_[p];
+    std::int64_t TableData::Values::*const kept = low_[p] ? &TableData::Values::low : &TableData::Values::high;
+    const int posP = pos_[p];
+    const int* pos = pos_.data();
+    const ClassState* states = cls_.data();
+    const std::uint32_t* classes = listClass_.data();
+    const std::uint16_t* values = listValues_.data();
+    std::int64_t* diff = diff_.data();
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
-      const ClassState& cs = cls_[listClass_[l]];
-      const std::int64_t w = cs.weight;
-      const int other = cs.top == p ? cs.second : cs.top;
-      const std::int64_t ov = cs.top == p ? cs.secondValue : cs.topValue;
+      const ClassState& cs = states[classes[l]];
+      const bool top = cs.top == p;
+      const int other = top ? cs.second : cs.top;
       if (other < 0) continue;  // p alone: the same everywhere
+      const std::int64_t ov = top ? cs.secondValue : cs.topValue;
+      const std::int64_t w = cs.weight;
       base += w * ov;
-      const int at = pos_[other] - (pos_[other] > pos_[p]);
-      const std::int64_t delta = w * (Kept(p, listValues_[l]) - ov);
-      diff_[0] += delta;
-      diff_[at + 1] -= delta;
+      const int at = pos[other] - (pos[other] > posP);
+      const std::int64_t delta = w * (pairs[values[l]].*kept - ov);
+      first += delta;
+      diff[at + 1] -= delta;
     }
+    diff[0] += first;
     const int here = pos_[p];
     // Places below "Draw five" are all one: p never decides there.
     const int lastUseful = p == d_.drawFive ? n - 1 : pos_[d_.drawFive] - (pos_[d_.drawFive] > pos_[p]) + 1;
@@ -594,6 +617,7 @@ class Search {
       low_[p] = !low_[p];
       return false;
     }
+    ++version_;
     for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
       const std::uint32_t l = altList_[a];
       Rescan(listClass_[l]);
@@ -602,6 +626,7 @@ class Search {
   }
 
   void Apply(int p, int slot) {
+    ++version_;
     order_.erase(order_.begin() + pos_[p]);
     order_.insert(order_.begin() + std::min<std::size_t>(slot, order_.size()), p);
     Renumber();
@@ -640,6 +665,7 @@ class Search {
   // The table's value pairs by pattern: the table's own, or shifted.
   const std::vector<std::vector<TableData::Values>>* values_ = nullptr;
   std::vector<std::vector<TableData::Values>> shifted_;
+  std::vector<const TableData::Values*> pairs_;  // by pattern, the start of its pairs
   std::vector<char> low_;  // per pattern: the lower cards first
   std::vector<char> useless_;
   // Per class, the best hold's value: the table's, or shifted.
@@ -657,6 +683,16 @@ class Search {
   };
   std::vector<ClassState> cls_;
   std::vector<std::int64_t> diff_;
+  // Per pattern, its best move as last worked out: valid while the order and the tie rules are
+  // as they were (the same version) and for the same bounds.
+  struct Known {
+    std::uint64_t version = ~std::uint64_t{0};
+    int maxLines = 0;
+    std::int64_t perLine = 0;
+    Move move;
+  };
+  std::vector<Known> known_;
+  std::uint64_t version_ = 0;
   std::vector<std::vector<int>> covers_;
   std::vector<int> suitedTwo_;  // "Any two suited cards", by high cards
   mutable std::vector<unsigned> passed_;
