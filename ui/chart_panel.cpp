@@ -64,7 +64,10 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
   // Charts made ahead of time are there from the start, and said so once whoever listens has
   // had the chance to connect.
   if (maker_.ready) {
-    for (std::size_t i = 0; i < made_.size(); ++i) made_[i] = maker_.ready(static_cast<ChartLength>(i));
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+      made_[i] = maker_.ready(static_cast<ChartLength>(i));
+      asked_[i] = made_[i] != nullptr;
+    }
     book_ = made_[static_cast<std::size_t>(length_)];
     if (book_) QMetaObject::invokeMethod(this, &ChartPanel::chartReady, Qt::QueuedConnection);
   }
@@ -79,6 +82,7 @@ void ChartPanel::SetTables(const odds::Tables* tables) {
 void ChartPanel::Want() {
   wanted_ = true;
   Request(length_);
+  ScrollToHighlight();  // shown now: the line that decides the hand in sight
 }
 
 ChartPanel::~ChartPanel() {
