@@ -51,8 +51,8 @@ int StraightFlushPoints(const Pattern& draw, const PatternRules& rules);
 // Kind::AnyStraightFlush, Kind::AnyStraightFlushByStraights and Kind::AnyStraightFlushByPoints
 // for royal and straight flush draws). With each, what goes first between
 // two holds of that pattern in one hand, before their ranks: larger first. For draws, fewer
-// penalty cards (cards thrown away that one of the draw's straights would use, or of a suited
-// draw's suit); for the two umbrellas, royal draws, then straight flush draws with more
+// penalty cards (the thrown cards of the kept cards' suit where they are of one suit, and the
+// thrown cards of any suit whose rank is in one of the straights they can still make); for the two umbrellas, royal draws, then straight flush draws with more
 // straights, then more high cards, then fewer penalty cards; 0 for made hands.
 struct Match {
   Pattern pattern;

@@ -88,6 +88,21 @@ Name NameOf(Kind kind) {
   }
 }
 
+// Which thrown cards a draw's penalty cards are, as PenaltyCards counts them: for cards of one
+// suit (suited draws, a single card) the thrown cards of that suit; for every draw the thrown
+// cards, of any suit, of a rank that one of the straights through its kept ranks has.
+std::string PenaltyWords(Kind kind, int cards) {
+  switch (kind) {
+    case Kind::ToFlush: return "penalty cards (thrown cards of its suit)";
+    case Kind::ToStraight: return "penalty cards (thrown cards whose rank is in one of its straights, of any suit)";
+    case Kind::HighCards:
+      if (cards > 1) return "penalty cards (thrown cards whose rank is in one of its straights, of any suit)";
+      break;
+    default: break;
+  }
+  return "penalty cards (thrown cards of its suit, and thrown cards of any suit whose rank is in one of its straights)";
+}
+
 }  // namespace
 
 std::string PatternWords(const Pattern& p, const PatternRules& rules) {
@@ -101,7 +116,7 @@ Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool low
   const Pattern& a = patterns.front();
   const Pattern& z = patterns.back();
   const KindTraits& traits = TraitsOf(a.kind);
-  const std::string cardsFirst = std::string(traits.draw ? "fewer penalty cards first, then " : "") +
+  const std::string cardsFirst = (traits.draw ? "fewer " + PenaltyWords(a.kind, a.cards) + " first, then " : std::string()) +
                                  (lowerFirst ? "lower cards first" : "higher cards first");
   const bool many = patterns.size() > 1;
   const bool byHigh = many && a.high != z.high;

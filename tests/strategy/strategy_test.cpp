@@ -163,6 +163,35 @@ TEST(Lines, SayWhatWasHeld) {
   }
 }
 
+// Penalty cards as the ties say them: for a straight flush draw the thrown cards of its suit,
+// and the thrown cards of any suit whose rank is in one of its straights.
+TEST(Lines, PenaltyCardsAreWhatTheTiesSay) {
+  const PatternRules rules = PatternRules::For(*odds::Preset("drawlet"));
+  const struct {
+    const char* hand;  // the first three kept
+    int penalty;
+  } cases[] = {
+      {"5S 6S 7S 2H KD", 0},
+      {"5S 6S 7S 2S KD", 1},  // of its suit
+      {"5S 6S 7S 8H KD", 1},  // of another suit, its rank in 4 to 8
+      {"5S 6S 7S 9D 4C", 2},
+      {"5S 6S 7S 8S 9H", 2},  // counted once each
+      {"5S 6S 7S 10H JD", 0},
+  };
+  for (const auto& c : cases) {
+    std::array<Match, kMaxMatches> matches;
+    ASSERT_EQ(Matches(Hand(c.hand), 0b00111, rules, matches), 5) << c.hand;
+    EXPECT_EQ(matches[0].first, static_cast<std::uint32_t>(7 - c.penalty)) << c.hand;
+  }
+  const Line draw = MakeLine({{Kind::ToStraightFlush, 3, 3, 0}}, rules);
+  EXPECT_EQ(draw.ties,
+            "fewer penalty cards (thrown cards of its suit, and thrown cards of any suit whose rank is in one of its "
+            "straights) first, then higher cards first");
+  EXPECT_EQ(MakeLine({{Kind::ToFlush, 3, 0, 0}}, rules).ties, "fewer penalty cards (thrown cards of its suit) first, then higher cards first");
+  EXPECT_EQ(MakeLine({{Kind::ToStraight, 4, 1, 0}}, rules).ties,
+            "fewer penalty cards (thrown cards whose rank is in one of its straights, of any suit) first, then higher cards first");
+}
+
 // Whatever it is given, a line is made without reading outside what it was given.
 TEST(Lines, AnyListIsTaken) {
   const PatternRules rules = PatternRules::For(*odds::Preset("jacks-9-6"));
