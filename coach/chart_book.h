@@ -3,6 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,8 +31,25 @@ struct ChartBook {
   std::string summary;           // "Return 390.8012 % (best play ...": loss ..."; may be empty
   std::string brief;             // the same in short: "Loss 0.0144 %"
 };
-// Makes the chart of a length from the engine's tables; runs off the window's thread and is
-// never waited for, so it must touch no widget and nothing that goes before the program ends.
-using ChartMaker = std::function<ChartBook(ChartLength, const odds::Tables& tables)>;
+// What gives the window its charts: `ready` hands out at once the charts made ahead of time
+// (nullptr for a length it has not), `make` makes one from the engine's tables. `make` runs
+// off the window's thread and is never waited for, so it must touch no widget and nothing
+// that goes before the program ends. Made from a callable, it is that callable's `make`.
+struct ChartMaker {
+  using Make = std::function<ChartBook(ChartLength, const odds::Tables& tables)>;
+  using Ready = std::function<std::shared_ptr<const ChartBook>(ChartLength)>;
+
+  ChartMaker() = default;
+  template <typename F>
+    requires std::is_invocable_r_v<ChartBook, const F&, ChartLength, const odds::Tables&>
+  ChartMaker(F make) : make(std::move(make)) {}  // NOLINT: a maker from a callable, as before
+  ChartMaker(Make make, Ready ready) : make(std::move(make)), ready(std::move(ready)) {}
+
+  Make make;
+  Ready ready;
+
+  explicit operator bool() const { return static_cast<bool>(make) || static_cast<bool>(ready); }
+  ChartBook operator()(ChartLength length, const odds::Tables& tables) const { return make(length, tables); }
+};
 
 }  // namespace drawlet::coach

@@ -61,6 +61,16 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
   verdict_->setWordWrap(true);
   layout->addWidget(verdict_);
   connect(lengths_, &QButtonGroup::idClicked, this, [this](int id) { SetLength(static_cast<ChartLength>(id)); });
+  // Charts made ahead of time are there from the start, and said so once whoever listens has
+  // had the chance to connect.
+  if (maker_.ready) {
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+      made_[i] = maker_.ready(static_cast<ChartLength>(i));
+      asked_[i] = made_[i] != nullptr;
+    }
+    book_ = made_[static_cast<std::size_t>(length_)];
+    if (book_) QMetaObject::invokeMethod(this, &ChartPanel::chartReady, Qt::QueuedConnection);
+  }
   Redraw();
 }
 
@@ -72,6 +82,7 @@ void ChartPanel::SetTables(const odds::Tables* tables) {
 void ChartPanel::Want() {
   wanted_ = true;
   Request(length_);
+  ScrollToHighlight();  // shown now: the line that decides the hand in sight
 }
 
 ChartPanel::~ChartPanel() {
@@ -92,7 +103,7 @@ void ChartPanel::SetLength(ChartLength length) {
 
 void ChartPanel::Request(ChartLength length) {
   const auto i = static_cast<std::size_t>(length);
-  if (made_[i] || asked_[i] || !maker_ || !tables_ || !wanted_) return;
+  if (made_[i] || asked_[i] || !maker_.make || !tables_ || !wanted_) return;
   asked_[i] = true;
   std::thread([maker = maker_, background = background_, length, tables = tables_, self = this] {
     auto book = std::make_shared<const ChartBook>(maker(length, *tables));

@@ -1,7 +1,8 @@
 // The Odds window's strategy chart for the table's pay table: standard length unless the
 // player picks short or full; the line that decides the hand on the table highlighted, the
 // line the player's hold belongs to beside it, and after the draw the verdict in the chart's
-// words. Charts are made on a thread of their own; the table never waits for one.
+// words. Charts made ahead come at once; any other is made on a thread of its own, and the
+// table never waits for one.
 #pragma once
 
 #include <QWidget>
