@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "strategy.h"
 #include "table_data.h"
@@ -71,9 +72,9 @@ Got NextLine(std::streambuf& in, std::ostream& out, std::string& line) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// One deal of batch input: the cards as given (views into its line) and their codes.
+// One deal of batch input: the cards as given and their codes.
 struct Deal {
-  std::array<std::string_view, 5> words;
+  std::array<std::string, 5> words;  // (each a few characters: no allocation)
   std::array<CardCode, 5> cards{};
 };
 
@@ -99,7 +100,7 @@ class DealReader {
         if (i == line_.size()) break;
         const std::size_t start = i;
         while (i < line_.size() && !IsSpace(line_[i])) ++i;
-        if (count < 5) deal.words[count] = std::string_view(line_).substr(start, i - start);
+        if (count < 5) deal.words[count].assign(line_, start, i - start);
         ++count;
       }
       if (count == 0) continue;
@@ -116,11 +117,20 @@ class DealReader {
     }
   }
 
-  int Status() const { return status_; }
+  // Whether the next line has yet to be read from the system (the input may wait for it).
+  bool WouldWait() const { return in_.in_avail() <= 0; }
+
+  // After the last deal: the complaint about the line that ended the input early, if any
+  // (written after the answers to the lines before it), and the status.
+  int Finish() {
+    if (!complaint_.empty()) status_ = Bad(err_, form_, complaint_, number_);
+    complaint_.clear();
+    return status_;
+  }
 
  private:
   bool Fail(const std::string& why) {
-    status_ = Bad(err_, form_, "line " + std::to_string(number_) + ": " + why, number_);
+    complaint_ = "line " + std::to_string(number_) + ": " + why;
     return false;
   }
 
@@ -129,6 +139,7 @@ class DealReader {
   std::ostream& err_;
   Form form_;
   std::string line_;
+  std::string complaint_;
   long number_ = 0;
   int status_ = 0;
 };
@@ -145,7 +156,7 @@ std::string Answer(const Deal& d, const odds::HoldValue& h, Form form) {
     return "{\"cards\": [" + cards + "], \"kept\": [" + kept + "], \"value\": " + odds::ExactJson(sum, h.draws);
   }
   std::string s;
-  for (const auto w : d.words) (s += s.empty() ? "" : " ") += w;
+  for (const auto& w : d.words) (s += s.empty() ? "" : " ") += w;
   std::string kept;
   for (int i = 0; i < 5; ++i) {
     if (h.mask >> i & 1u) (kept += kept.empty() ? "" : " ") += d.words[i];
@@ -233,8 +244,61 @@ int RunHandBatch(const odds::PayTable& table, std::istream& in, std::ostream& ou
   const odds::Tables& tables = odds::SharedTables();
   const char* end = form == Form::Json ? "}\n" : "\n";
   for (Deal d; out && reader.Next(d);) out << Answer(d, odds::AnalyseHand(d.cards, table, &tables)[0], form) << end;
-  return reader.Status();
+  return reader.Finish();
 }
+
+namespace {
+
+// `strategy -`: the chart's hold of each deal, its value on `on` and its line. Deals are
+// taken a block at a time (as many as have come, up to kBlock), decided on every core, and
+// answered in their order; a block ends early when the next line has yet to come, so an
+// answer never waits for a deal after it. The chart is made when the first deal has come
+// (an empty input needs none).
+int RunChartBatch(const odds::PayTable& table, const odds::PayTable& on, Length length, std::istream& in,
+                  std::ostream& out, std::ostream& err, Form form) {
+  constexpr std::size_t kBlock = 4096;
+  constexpr std::size_t kAlone = 64;  // fewer deals than this are decided on this thread
+  const odds::Tables& tables = odds::SharedTables();
+  DealReader reader(in, out, err, form);
+  std::optional<ChartSet> set;
+  std::vector<Deal> deals(kBlock);
+  std::vector<std::string> answers(kBlock);
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  for (bool more = true; more && out;) {
+    std::size_t n = 0;
+    while (n < kBlock && !(n > 0 && reader.WouldWait())) {
+      if (!reader.Next(deals[n])) {
+        more = false;
+        break;
+      }
+      ++n;
+    }
+    if (n == 0) break;
+    if (!set) set = MakeCharts(table, tables);
+    const Chart& chart = set->Get(length);
+    auto decide = [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        const Deal& d = deals[i];
+        const Decision decision = Decide(chart, d.cards, on, &tables);
+        answers[i] = Answer(d, HoldOf(odds::AnalyseHand(d.cards, on, &tables), decision.mask), form) +
+                     (form == Form::Json ? ", \"line\": " : " | line ") + std::to_string(decision.line + 1) +
+                     (form == Form::Json ? "}\n" : "\n");
+      }
+    };
+    if (n < kAlone || threads == 1) {
+      decide(0, n);
+    } else {
+      std::vector<std::thread> helpers;
+      for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(decide, n * t / threads, n * (t + 1) / threads);
+      decide(0, n / threads);
+      for (auto& h : helpers) h.join();
+    }
+    for (std::size_t i = 0; i < n && out; ++i) out << answers[i];
+  }
+  return reader.Finish();
+}
+
+}  // namespace
 
 int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& in, std::ostream& out,
                        std::ostream& err) {
@@ -289,25 +353,8 @@ int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& 
     on = odds::ParsePayTable(*onText, &error);
     if (!on) return Bad(err, form, "--on: " + error);
   }
+  if (batch) return RunChartBatch(*table, *on, length.value_or(Length::Full), in, out, err, form);
   const odds::Tables& tables = odds::SharedTables();
-  if (batch) {
-    // The chart is made when the first deal has come (an empty input needs none).
-    DealReader reader(in, out, err, form);
-    std::optional<ChartSet> set;
-    for (Deal d; out && reader.Next(d);) {
-      if (!set) set = MakeCharts(*table, tables);
-      const Chart& chart = set->Get(length.value_or(Length::Full));
-      const Decision decision = Decide(chart, d.cards, *on, &tables);
-      const auto holds = odds::AnalyseHand(d.cards, *on, &tables);
-      out << Answer(d, HoldOf(holds, decision.mask), form);
-      if (form == Form::Json) {
-        out << ", \"line\": " << decision.line + 1 << "}\n";
-      } else {
-        out << " | line " << decision.line + 1 << '\n';
-      }
-    }
-    return reader.Status();
-  }
   const ChartSet set = MakeCharts(*table, tables);
   std::shared_ptr<const TableData> onData;
   if (onText) onData = BuildTableData(*on, set.charts[0].rules, tables);
