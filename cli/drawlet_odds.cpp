@@ -54,7 +54,7 @@ constexpr const char* kUsageTail =
 
 std::string Payouts(const PayTable& t, const char* between) {
   std::string s;
-  for (const auto p : t.pays) s += (s.empty() ? "" : between) + std::to_string(p);
+  for (const auto p : t.pays) (s += s.empty() ? "" : between) += std::to_string(p);
   return s;
 }
 
@@ -112,11 +112,11 @@ int PrintHand(const std::array<drawlet::CardCode, 5>& hand, const std::vector<st
   const bool json = tool.form == Form::Json;
   if (json) {
     std::string cards;
-    for (const auto w : given) cards += (cards.empty() ? "" : ", ") + JsonText(w);
+    for (const auto w : given) (cards += cards.empty() ? "" : ", ") += JsonText(w);
     out << "{\"cards\": [" << cards << "], \"table\": " << TableJson(table) << ",\n \"holds\": [";
   } else {
     std::string cards;
-    for (const auto c : hand) cards += (cards.empty() ? "" : " ") + CardText(c);
+    for (const auto c : hand) (cards += cards.empty() ? "" : " ") += CardText(c);
     out << "Hand " << cards << ", table " << table.name << ": " << Payouts(table, ", ") << "\n\n";
     out << FormatText("%3s  %-19s %14s  %s\n", "", "hold", "expected", "exact");
   }
@@ -131,7 +131,7 @@ int PrintHand(const std::array<drawlet::CardCode, 5>& hand, const std::vector<st
     if (json) {
       std::string kept;
       for (int p = 0; p < 5; ++p) {
-        if (h.mask >> p & 1) kept += (kept.empty() ? "" : ", ") + JsonText(given[p]);
+        if (h.mask >> p & 1) (kept += kept.empty() ? "" : ", ") += JsonText(given[p]);
       }
       out << (i == 0 ? "\n  " : ",\n  ") << "{\"rank\": " << rank << ", \"shared\": " << (shared ? "true" : "false")
           << ", \"kept\": [" << kept << "], \"expected\": " << ExactJson(sum, h.draws) << '}';
@@ -220,9 +220,11 @@ int Main(const std::vector<std::string>& arguments) {
   const std::vector<std::string_view> args(arguments.begin(), arguments.end());
   int status = Run(args, tool);
   out.flush();
-  if (output.Error() != 0) {
-    tool.err << drawlet::strategy::Complaint(std::string("write error: ") + std::strerror(output.Error()), tool.form, 1)
-             << '\n';
+  // The answers cannot be whole when the input could not be read to its end, or when they
+  // could not all be written.
+  for (const auto& [error, what] : {std::pair{input.Error(), "read error: "}, std::pair{output.Error(), "write error: "}}) {
+    if (error == 0 || status == 1) continue;
+    tool.err << drawlet::strategy::Complaint(what + std::string(std::strerror(error)), tool.form, 1) << '\n';
     status = 1;
   }
   return status;

@@ -80,6 +80,7 @@ InputBuffer::int_type InputBuffer::underflow() {
   for (;;) {
     const long n = ReadSome(fd_, buffer_, sizeof buffer_);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
     if (n <= 0) return traits_type::eof();
     setg(buffer_, buffer_, buffer_ + n);
     return traits_type::to_int_type(buffer_[0]);

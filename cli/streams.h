@@ -30,18 +30,21 @@ class OutputBuffer : public std::streambuf {
 };
 
 // Input from a file descriptor, a block at a time: in_avail() is 0 exactly when the next
-// character waits for a read.
+// character waits for a read. A read that fails ends the input; Error() gives the system's
+// error number (0 when the input ended as inputs do).
 class InputBuffer : public std::streambuf {
  public:
   explicit InputBuffer(int fd);
   InputBuffer(const InputBuffer&) = delete;
   InputBuffer& operator=(const InputBuffer&) = delete;
+  int Error() const { return error_; }
 
  protected:
   int_type underflow() override;
 
  private:
   int fd_;
+  int error_ = 0;
   char buffer_[1 << 16];
 };
 

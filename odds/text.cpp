@@ -183,7 +183,7 @@ std::string ExactJson(Uint128 numerator, Uint128 denominator, int places) {
 
 std::string TableJson(const PayTable& table) {
   std::string pays;
-  for (const auto p : table.pays) pays += (pays.empty() ? "" : ", ") + std::to_string(p);
+  for (const auto p : table.pays) (pays += pays.empty() ? "" : ", ") += std::to_string(p);
   return "{\"name\": " + JsonText(table.name) + ", \"payouts\": [" + pays + "]}";
 }
 

@@ -41,7 +41,7 @@ std::string Format(const char* fmt, Args... args) {
 
 std::string Payouts(const odds::PayTable& t) {
   std::string s;
-  for (const auto p : t.pays) s += (s.empty() ? "" : ", ") + std::to_string(p);
+  for (const auto p : t.pays) (s += s.empty() ? "" : ", ") += std::to_string(p);
   return s;
 }
 
@@ -151,7 +151,7 @@ std::string Answer(const Deal& d, const odds::HoldValue& h, Form form) {
     std::string cards, kept;
     for (int i = 0; i < 5; ++i) {
       cards += (i == 0 ? "" : ", ") + odds::JsonText(d.words[i]);
-      if (h.mask >> i & 1u) kept += (kept.empty() ? "" : ", ") + odds::JsonText(d.words[i]);
+      if (h.mask >> i & 1u) (kept += kept.empty() ? "" : ", ") += odds::JsonText(d.words[i]);
     }
     return "{\"cards\": [" + cards + "], \"kept\": [" + kept + "], \"value\": " + odds::ExactJson(sum, h.draws);
   }

@@ -169,6 +169,10 @@ for args in "--help" "return" "hand AS KS QS JS 9H" "hand -" "strategy - --lengt
   expect_write_error "$args" "No space left on device" full
   expect_write_error "$args" "Bad file descriptor" closed
 done
+# Input that cannot be read to its end (here a folder; the reason is the system's) is said so too.
+out=$($tool hand - <. 2>"$errfile"); rc=$?
+[ "$rc" -eq 1 ] && [ -z "$out" ] && [ "$(wc -l <"$errfile")" -eq 1 ] && grep -q "^drawlet-odds: read error: [A-Z]" "$errfile" ||
+  fail "'hand -' reading a folder exited $rc: $(cat "$errfile")"
 # With --json the reason is a JSON object too.
 for args in "return --json" "hand - --json"; do
   $tool $args <<<"$deals" >/dev/full 2>"$errfile"; rc=$?
