@@ -182,13 +182,23 @@ class OptionsFileTest : public testing::Test {
   }
 
   // QSettings on these bytes, under a name it has never read (it keeps what it read of a
-  // file by its name).
-  std::unique_ptr<QSettings> Qt(const QByteArray& data) {
-    const QString copy = dir_.path() + QStringLiteral("/qt-%1.conf").arg(++copies_);
-    QFile file(copy);
+  // file by its name); the copy goes with it.
+  struct QtReader {
+    QString path;
+    std::unique_ptr<QSettings> settings;
+    ~QtReader() {
+      settings.reset();
+      QFile::remove(path);
+    }
+  };
+  std::unique_ptr<QtReader> Qt(const QByteArray& data) {
+    auto reader = std::make_unique<QtReader>();
+    reader->path = dir_.path() + QStringLiteral("/qt-%1.conf").arg(++copies_);
+    QFile file(reader->path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) return nullptr;
     file.close();
-    return std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    reader->settings = std::make_unique<QSettings>(reader->path, QSettings::IniFormat);
+    return reader;
   }
 
   QString Ours(const QString& name) {
@@ -211,20 +221,21 @@ class OptionsFileTest : public testing::Test {
   Outcome Check(const QByteArray& data) {
     Outcome outcome;
     Write(data);
-    const auto before = Qt(data);
-    if (!before) {
+    const auto beforeCopy = Qt(data);
+    if (!beforeCopy) {
       ADD_FAILURE() << "cannot copy the file";
       return outcome;
     }
+    QSettings& before = *beforeCopy->settings;
     outcome.beep = Ours(QStringLiteral("beep"));
     outcome.count = Ours(QStringLiteral("count"));
     if (outcome.beep == kFirstRun) {
       // Only a file with nothing written in it, which QSettings finds empty too.
       EXPECT_TRUE(std::all_of(data.begin(), data.end(), [](char c) { return c == '\0'; }));
-      EXPECT_TRUE(before->allKeys().isEmpty());
+      EXPECT_TRUE(before.allKeys().isEmpty());
     } else {
-      EXPECT_EQ(outcome.beep, Theirs(*before, QStringLiteral("beep")));
-      EXPECT_EQ(outcome.count, Theirs(*before, QStringLiteral("count")));
+      EXPECT_EQ(outcome.beep, Theirs(before, QStringLiteral("beep")));
+      EXPECT_EQ(outcome.count, Theirs(before, QStringLiteral("count")));
     }
 
     const int next = outcome.beep == QStringLiteral("value 0") || !outcome.beep.startsWith(u'v') ? 1 : 0;
@@ -241,26 +252,27 @@ class OptionsFileTest : public testing::Test {
       return outcome;
     }
     const QByteArray written = Read();
-    const auto after = Qt(written);
-    if (!after) {
+    const auto afterCopy = Qt(written);
+    if (!afterCopy) {
       ADD_FAILURE() << "cannot copy the file";
       return outcome;
     }
-    QStringList keys = before->allKeys();
+    QSettings& after = *afterCopy->settings;
+    QStringList keys = before.allKeys();
     if (!keys.contains(QStringLiteral("beep"))) keys.append(QStringLiteral("beep"));
     keys.sort();
-    QStringList keysAfter = after->allKeys();
+    QStringList keysAfter = after.allKeys();
     keysAfter.sort();
     EXPECT_EQ(keysAfter, keys);
     for (const QString& key : std::as_const(keys)) {
       // QSettings looks a key up by its plain form: "/beep" (from a section "[]") is "beep".
       const QString plain = key.split(u'/', Qt::SkipEmptyParts).join(u'/');
       if (plain.isEmpty()) continue;
-      const QVariant expected = plain == QStringLiteral("beep") ? QVariant(QString::number(next)) : before->value(key);
-      EXPECT_TRUE(Same(after->value(key), expected))
-          << key.toStdString() << ": " << after->value(key).toString().left(60).toStdString();
+      const QVariant expected = plain == QStringLiteral("beep") ? QVariant(QString::number(next)) : before.value(key);
+      EXPECT_TRUE(Same(after.value(key), expected))
+          << key.toStdString() << ": " << after.value(key).toString().left(60).toStdString();
     }
-    EXPECT_EQ(Theirs(*after, QStringLiteral("beep")), QStringLiteral("value %1").arg(next));
+    EXPECT_EQ(Theirs(after, QStringLiteral("beep")), QStringLiteral("value %1").arg(next));
     // QSettings, writing the file itself, would drop every comment: the store keeps them.
     // (Where a quote or a backslash can carry a value over lines, a line that starts with
     // ';' may be a value's.)
