@@ -159,9 +159,23 @@ std::string FractionText(Uint128 numerator, Uint128 denominator);
 // numerator / denominator in decimal with `places` digits after the point, rounded half up
 // from the exact fraction ("18.531915"); denominator > 0.
 std::string FixedText(Uint128 numerator, Uint128 denominator, int places);
-// Text from outside (an argument) fit to quote in a one-line message: control characters
-// written as \n, \t, \r or \xNN, and cut after `most` bytes (at a character's start) with
-// "..." to show it.
+// Text from outside (an argument, a line read) fit to show in a one-line message: every byte
+// a terminal could act on written out instead. Control characters (C0, DEL, and C1 both as
+// U+0080..U+009F and as raw bytes 0x80..0x9F), bytes that are not UTF-8, and the characters
+// that turn or end the direction of text or a line (U+061C, U+200E, U+200F, U+202A..U+202E,
+// U+2028, U+2029, U+2066..U+2069) are written as \n, \t, \r, \xNN (a byte) or \u{NNNN} (a
+// character); text after the first `most` characters is cut and "..." shows it.
 std::string ArgumentText(std::string_view text, std::size_t most = 40);
+// The same in quotes, and when it was cut, its length: "'AS'", "'zzz...' of 131071 bytes".
+std::string QuotedText(std::string_view text);
+// A string as JSON writes it, quotes included: '"', '\\' and control characters escaped.
+std::string JsonText(std::string_view text);
+// An exact value for JSON: {"exact": "871/47", "decimal": 18.531914893617}, the decimal
+// rounded from the fraction to `places` digits after the point.
+std::string ExactJson(Uint128 numerator, Uint128 denominator, int places = 12);
+// A pay table for JSON: {"name": "drawlet", "payouts": [5000, 1000, ...]}.
+std::string TableJson(const PayTable& table);
+// printf's format into a string (of any length).
+[[gnu::format(printf, 1, 2)]] std::string FormatText(const char* format, ...);
 
 }  // namespace drawlet::odds

@@ -66,7 +66,7 @@ std::optional<PayTable> ParsePayTable(std::string_view text, std::string* error)
   if (!list) {
     std::string names;
     for (auto n : PresetNames()) names += (names.empty() ? "" : ", ") + std::string(n);
-    return fail("unknown table '" + ArgumentText(text) + "' (a preset: " + names +
+    return fail("unknown table " + QuotedText(text) + " (a preset: " + names +
                 "; or eleven comma-separated payouts)");
   }
   std::vector<std::string_view> fields;
@@ -88,11 +88,11 @@ std::optional<PayTable> ParsePayTable(std::string_view text, std::string* error)
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
     if (f.empty() || ec == std::errc::invalid_argument || end != f.data() + f.size()) {
-      return fail(which + " is not a whole number: '" + ArgumentText(f) + "'");
+      return fail(which + " is not a whole number: " + QuotedText(f));
     }
     // Out of range is below -2^63 when the number has a minus sign, above 2^63 - 1 otherwise.
     const bool negative = ec == std::errc::result_out_of_range ? f.front() == '-' : v < 0;
-    if (negative) return fail(which + " is negative: " + ArgumentText(f));
+    if (negative) return fail(which + " is negative: " + QuotedText(f));
     // Values are kept exactly in 64 bits: a payout of more than this could overflow them.
     if (ec == std::errc::result_out_of_range || v > kMaxPayout) {
       return fail(which + " is larger than " + std::to_string(kMaxPayout));

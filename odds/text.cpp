@@ -1,6 +1,8 @@
 // Text for the command line: cards as "AS" or "10D", exact counts and fractions in decimal,
 // and arguments fit to quote in a one-line message. Only for what is printed, never in the
 // counting.
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "card_names.h"
@@ -68,32 +70,140 @@ std::string FixedText(Uint128 numerator, Uint128 denominator, int places) {
   return s;
 }
 
-std::string ArgumentText(std::string_view text, std::size_t most) {
-  std::size_t cut = text.size();
-  if (cut > most) {
-    cut = most;
-    // Back to the start of a UTF-8 character: continuation bytes are 10xxxxxx.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// The UTF-8 character at text[i], or -1 where the bytes there are not one (a stray byte, a
+// sequence cut short, too long a form, a surrogate, beyond U+10FFFF); `size` its bytes.
+int NextCharacter(std::string_view text, std::size_t i, std::size_t& size) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned lead = at(i);
+  size = 1;
+  if (lead < 0x80) return static_cast<int>(lead);
+  std::size_t more = 0;
+  unsigned code = 0, least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1, code = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2, code = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3, code = lead & 0x07, least = 0x10000;
+  } else {
+    return -1;
   }
+  if (i + more >= text.size()) return -1;
+  for (std::size_t k = 1; k <= more; ++k) {
+    if ((at(i + k) & 0xC0) != 0x80) return -1;
+    code = code << 6 | (at(i + k) & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+  size = more + 1;
+  return static_cast<int>(code);
+}
+
+// A character a terminal or a text view acts on rather than shows: controls, and those that
+// turn the direction of what follows or break the line.
+bool Unsafe(int code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
+         (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+void AddByte(std::string& s, unsigned char byte) {
+  s += "\\x";
+  s += kHex[byte >> 4];
+  s += kHex[byte & 15];
+}
+
+// The first `most` characters of text as ArgumentText shows them; `cut` says whether there
+// is more.
+std::string Shown(std::string_view text, std::size_t most, bool& cut) {
   std::string s;
-  for (std::size_t i = 0; i < cut; ++i) {
-    const auto ch = static_cast<unsigned char>(text[i]);
-    if (ch == '\n') {
+  std::size_t i = 0;
+  for (std::size_t shown = 0; i < text.size() && shown < most; ++shown) {
+    std::size_t size = 1;
+    const int code = NextCharacter(text, i, size);
+    if (code == '\n') {
       s += "\\n";
-    } else if (ch == '\t') {
+    } else if (code == '\t') {
       s += "\\t";
-    } else if (ch == '\r') {
+    } else if (code == '\r') {
       s += "\\r";
-    } else if (ch < 0x20 || ch == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      s += "\\x";
-      s += kHex[ch >> 4];
-      s += kHex[ch & 15];
+    } else if (code < 0 || (code < 0x80 && Unsafe(code))) {
+      AddByte(s, static_cast<unsigned char>(text[i]));
+    } else if (Unsafe(code)) {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, "\\u{%02X}", static_cast<unsigned>(code));
+      s += escape;
     } else {
-      s += static_cast<char>(ch);
+      s.append(text.substr(i, size));
+    }
+    i += size;
+  }
+  cut = i < text.size();
+  return s;
+}
+
+}  // namespace
+
+std::string ArgumentText(std::string_view text, std::size_t most) {
+  bool cut = false;
+  std::string s = Shown(text, most, cut);
+  return cut ? s + "..." : s;
+}
+
+std::string QuotedText(std::string_view text) {
+  bool cut = false;
+  const std::string shown = Shown(text, 40, cut);
+  return cut ? "'" + shown + "...' of " + std::to_string(text.size()) + " bytes" : "'" + shown + "'";
+}
+
+std::string JsonText(std::string_view text) {
+  std::string s = "\"";
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      s += '\\';
+      s += ch;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      s += "\\u00";
+      s += kHex[byte >> 4];
+      s += kHex[byte & 15];
+    } else {
+      s += ch;
     }
   }
-  if (cut < text.size()) s += "...";
+  return s + '"';
+}
+
+std::string ExactJson(Uint128 numerator, Uint128 denominator, int places) {
+  return "{\"exact\": \"" + FractionText(numerator, denominator) + "\", \"decimal\": " +
+         FixedText(numerator, denominator, places) + "}";
+}
+
+std::string TableJson(const PayTable& table) {
+  std::string pays;
+  for (const auto p : table.pays) (pays += pays.empty() ? "" : ", ") += std::to_string(p);
+  return "{\"name\": " + JsonText(table.name) + ", \"payouts\": [" + pays + "]}";
+}
+
+std::string FormatText(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  char small[256];
+  const int size = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  std::string s;
+  if (size >= 0 && static_cast<std::size_t>(size) < sizeof small) {
+    s.assign(small, static_cast<std::size_t>(size));
+  } else if (size >= 0) {
+    s.resize(static_cast<std::size_t>(size) + 1);
+    std::vsnprintf(s.data(), s.size(), format, again);
+    s.resize(static_cast<std::size_t>(size));
+  }
+  va_end(again);
   return s;
 }
 

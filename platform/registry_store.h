@@ -30,6 +30,8 @@ class RegistryStore : public OptionStore {
   StoreResult CloseKey() override;
 
   const std::wstring& KeyPath() const { return keyPath_; }
+  // The open key (an HKEY), or null: for tests that ask the system what it granted.
+  void* KeyHandle() const { return key_; }
 
  private:
   std::wstring keyPath_;

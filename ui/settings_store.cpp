@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -103,7 +104,7 @@ void SettingsStore::CloseKey() {
 
 namespace {
 
-enum class Parsed { Ok, TooLong, WrongType };
+enum class Parsed { Ok, Missing, TooLong, WrongType };
 
 // A 32-bit value: signed, or the same bits written as unsigned.
 Parsed FromWide(qlonglong wide, int& value) {
@@ -114,6 +115,9 @@ Parsed FromWide(qlonglong wide, int& value) {
 
 Parsed ParseValue(const QVariant& stored, int& value) {
   switch (stored.metaType().id()) {
+    case QMetaType::UnknownType:
+      // Not there, or "@Invalid()", or a stream that says nothing: QSettings gives no value.
+      return Parsed::Missing;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -143,70 +147,75 @@ Parsed ParseValue(const QVariant& stored, int& value) {
 
 
 // ---- Reading the file as QSettings' INI form reads it ----
+//
+// Step by step as QSettings does, so that every file reads the same in both (a test holds
+// the two side by side on generated files): the byte order mark cut off first; the file cut
+// into logical lines; the sections gathered by name, a name's parts joined in order with a
+// newline between them, before any key is read; each section's lines read again, the last
+// setting of a key winning.
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+// What QSettings skips before a line: space, tab and the line ends (not form feed or
+// vertical tab, which belong to the line).
+bool IsLineSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// One logical line: from its first character that is not blank to the end of the line, or
-// to a ';' outside quotes, which starts a comment. A quoted part, and a backslash before
-// the end of a line, go on over the next line. Comment lines are skipped.
-struct Line {
-  qsizetype start = 0;
-  qsizetype length = 0;
-  qsizetype equals = -1;  // the first '=' outside quotes, or -1
-};
-
-bool NextLine(QByteArrayView data, qsizetype& pos, Line& line) {
-  const qsizetype size = data.size();
-  qsizetype start = pos;
-  while (start < size && IsBlank(data[start])) ++start;
-  line.equals = -1;
-  bool quoted = false;
-  qsizetype i = start;
-  while (i < size) {
-    const char c = data[i++];
-    if (c == '=') {
-      if (!quoted && line.equals < 0) line.equals = i - 1;
-    } else if (c == '\n' || c == '\r') {
-      if (!quoted) {
+// One logical line from dataPos: its start, its length and its first '=' outside quotes
+// (-1: none). A quoted part, and a backslash before the end of a line, go on over the next
+// line; a ';' at the start makes the line a comment, skipped, and one later outside quotes
+// ends the line. False at the end of the data.
+bool ReadIniLine(QByteArrayView data, qsizetype& dataPos, qsizetype& lineStart, qsizetype& lineLen,
+                 qsizetype& equalsPos) {
+  const qsizetype dataLen = data.size();
+  bool inQuotes = false;
+  equalsPos = -1;
+  lineStart = dataPos;
+  while (lineStart < dataLen && IsLineSpace(data[lineStart])) ++lineStart;
+  qsizetype i = lineStart;
+  while (i < dataLen) {
+    const char ch = data[i++];
+    if (ch == '=') {
+      if (!inQuotes && equalsPos == -1) equalsPos = i - 1;
+    } else if (ch == '\n' || ch == '\r') {
+      if (i == lineStart + 1) {
+        ++lineStart;
+      } else if (!inQuotes) {
         --i;
         break;
       }
-    } else if (c == '\\') {
-      if (i < size) {
+    } else if (ch == '\\') {
+      if (i < dataLen) {
         const char next = data[i++];
-        if (i < size && ((next == '\n' && data[i] == '\r') || (next == '\r' && data[i] == '\n'))) ++i;
+        if (i < dataLen && ((next == '\n' && data[i] == '\r') || (next == '\r' && data[i] == '\n'))) ++i;
       }
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ';') {
-      if (i == start + 1) {
-        while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
-        while (i < size && IsBlank(data[i])) ++i;
-        start = i;
-      } else if (!quoted) {
+    } else if (ch == '"') {
+      inQuotes = !inQuotes;
+    } else if (ch == ';') {
+      if (i == lineStart + 1) {
+        while (i < dataLen && data[i] != '\n' && data[i] != '\r') ++i;
+        while (i < dataLen && IsLineSpace(data[i])) ++i;
+        lineStart = i;
+      } else if (!inQuotes) {
         --i;
         break;
       }
     }
   }
-  pos = i;
-  line.start = start;
-  line.length = i - start;
-  return line.length > 0;
+  dataPos = i;
+  lineLen = i - lineStart;
+  return lineLen > 0;
 }
 
-// A key: "%XX" and "%UXXXX" stand for the character of that code, a backslash for '/'.
-QString UnescapedKey(QByteArrayView key) {
+// A key or a section's name: "%XX" and "%UXXXX" stand for the character of that code, a
+// backslash for '/'.
+void AddUnescapedKey(QByteArrayView key, QString& result) {
   const QString text = QString::fromUtf8(key);
-  QString result;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c == u'\\') {
       result += u'/';
       continue;
     }
-    if (c == u'%') {
-      const bool wide = i + 1 < text.size() && text[i + 1] == u'U';
+    if (c == u'%' && i + 1 < text.size()) {
+      const bool wide = text[i + 1] == u'U';
       const qsizetype first = i + (wide ? 2 : 1);
       const qsizetype digits = wide ? 4 : 2;
       bool ok = false;
@@ -219,7 +228,6 @@ QString UnescapedKey(QByteArrayView key) {
     }
     result += c;
   }
-  return result;
 }
 
 int DigitValue(char c, int base) {
@@ -234,21 +242,45 @@ QString Chopped(const QString& s, qsizetype keep) {
   return s.left(end);
 }
 
+// A value's text as its type: "@Variant(...)" and "@DateTime(...)" are data streams (the
+// closing parenthesis read with them, as QSettings reads it), "@ByteArray(...)" and
+// "@String(...)" what they enclose, "@Invalid()" no value at all, "@@" an '@'.
 QVariant StringToVariant(const QString& s) {
-  if (s.startsWith(u'@') && s.endsWith(u')')) {
-    if (s.startsWith(QLatin1String("@String("))) return s.mid(8).chopped(1);
-    if (s.startsWith(QLatin1String("@Variant(")) || s.startsWith(QLatin1String("@DateTime("))) {
-      QByteArray bytes = s.mid(s.indexOf(u'(') + 1).chopped(1).toLatin1();
-      QDataStream stream(&bytes, QIODevice::ReadOnly);
-      stream.setVersion(QDataStream::Qt_4_0);
-      QVariant result;
-      stream >> result;
-      return result;
+  if (s.startsWith(u'@')) {
+    if (s.endsWith(u')')) {
+      if (s.startsWith(QLatin1String("@ByteArray("))) return QStringView(s).sliced(11).chopped(1).toLatin1();
+      if (s.startsWith(QLatin1String("@String("))) return QStringView(s).sliced(8).chopped(1).toString();
+      const bool dateTime = s.startsWith(QLatin1String("@DateTime("));
+      if (dateTime || s.startsWith(QLatin1String("@Variant("))) {
+        QByteArray bytes = QStringView(s).sliced(dateTime ? 10 : 9).toLatin1();
+        QDataStream stream(&bytes, QIODevice::ReadOnly);
+        stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+        QVariant result;
+        stream >> result;
+        return result;
+      }
+      if (s == QLatin1String("@Invalid()")) return QVariant();
+      // "@Rect(...)", "@Size(...)", "@Point(...)": no number, as text or as what they say.
     }
-    if (s.startsWith(QLatin1String("@ByteArray("))) return s.mid(11).chopped(1).toLatin1();
+    if (s.startsWith(QLatin1String("@@"))) return s.sliced(1);
   }
-  // Every other form is a text or a type that is no number; as text it reads the same.
   return s;
+}
+
+// A list's items: texts, unless one starts with a single '@', when each is read as a type.
+QVariant ListToVariant(QStringList list) {
+  for (QString& item : list) {
+    if (!item.startsWith(u'@')) continue;
+    if (item.size() < 2 || item[1] != u'@') {
+      QVariantList values;
+      for (const QString& each : std::as_const(list)) values.append(StringToVariant(each));
+      return values;
+    }
+  }
+  for (QString& item : list) {
+    if (item.startsWith(u'@')) item.remove(0, 1);
+  }
+  return list;
 }
 
 // A value: blanks around it dropped, quotes keep what they enclose, C escapes, and commas
@@ -259,6 +291,7 @@ QVariant UnescapedValue(QByteArrayView text) {
   bool isList = false;
   bool quoted = false;
   bool valueQuoted = false;
+  bool atEnd = false;  // the value ended inside an escape: its trailing blanks stay
   QString current;
   qsizetype keep = 0;  // trailing blanks before this index stay
   qsizetype i = 0;
@@ -271,7 +304,10 @@ QVariant UnescapedValue(QByteArrayView text) {
     const char c = text[i];
     if (c == '\\') {
       ++i;
-      if (i >= size) break;
+      if (i >= size) {
+        atEnd = true;
+        break;
+      }
       const char e = text[i++];
       static constexpr char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
                                              {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
@@ -286,7 +322,11 @@ QVariant UnescapedValue(QByteArrayView text) {
       }
       if (!done) {
         const int base = e == 'x' ? 16 : DigitValue(e, 8) >= 0 ? 8 : 0;
-        if (base == 16 && (i >= size || DigitValue(text[i], 16) < 0)) {
+        if (base == 16 && i >= size) {
+          atEnd = true;
+          break;
+        }
+        if (base == 16 && DigitValue(text[i], 16) < 0) {
           // "\x" without digits stands for nothing
         } else if (base != 0) {
           char16_t code = base == 8 ? static_cast<char16_t>(DigitValue(e, 8)) : 0;
@@ -320,56 +360,112 @@ QVariant UnescapedValue(QByteArrayView text) {
       i = j;
     }
   }
-  if (!valueQuoted) current = Chopped(current, keep);
+  if (!valueQuoted && !atEnd) current = Chopped(current, keep);
   if (!isList) return StringToVariant(current);
   list.append(current);
-  QVariantList values;
-  for (const QString& item : list) values.append(StringToVariant(item));
-  return values;
+  return ListToVariant(list);
 }
+
+// A run of the file that belongs to a section: [start, end) of the data.
+struct Span {
+  qsizetype start = 0;
+  qsizetype end = 0;
+};
 
 // What the file says, and where, for reading a value and for rewriting one.
 struct Contents {
-  QHash<QString, QVariant> values;  // the values of [General] (and before any section)
-  QHash<QString, std::pair<qsizetype, qsizetype>> lines;  // the line that sets each, its last
-  qsizetype generalEnd = -1;         // the end of the first [General] section's last line
-  qsizetype firstHeaderStart = -1;   // where the first section header starts, if any
-  qsizetype bodyStart = 0;           // after a UTF-8 byte order mark
+  QMap<QString, QVariant> values;     // every key by its whole name ("beep", "Other/x")
+  QHash<QString, Span> lines;         // the line that last sets each key of the top section
+  std::vector<Span> topSpans;         // the top section's runs: before any header, and each [General]
+  Span topLine{-1, -1};               // the top section's last line, if any
+  bool endsInTop = true;              // the last run of the file is the top section's
+  qsizetype bodyStart = 0;            // after a UTF-8 byte order mark
 };
+
+// The lines of one section (its runs joined as QSettings joins them) into `contents`.
+void ReadSection(const QString& prefix, QByteArrayView data, const std::vector<Span>& spans, Contents& contents) {
+  QByteArray joined;
+  std::vector<qsizetype> at;  // where each run starts in `joined`
+  for (const Span& span : spans) {
+    if (!joined.isEmpty()) joined += '\n';
+    at.push_back(joined.size());
+    joined += data.sliced(span.start, span.end - span.start);
+  }
+  qsizetype pos = 0, lineStart = 0, lineLen = 0, equals = -1;
+  while (ReadIniLine(joined, pos, lineStart, lineLen, equals)) {
+    const QByteArrayView line = QByteArrayView(joined).sliced(lineStart, lineLen);
+    // Where the line is in the file, if it lies inside one run (a quote left open can carry
+    // it over a header).
+    std::optional<Span> inFile;
+    for (std::size_t r = 0; r < spans.size(); ++r) {
+      const qsizetype from = at[r], to = at[r] + spans[r].end - spans[r].start;
+      if (lineStart >= from && lineStart + lineLen <= to) {
+        inFile = Span{spans[r].start + lineStart - from, spans[r].start + lineStart - from + lineLen};
+      }
+    }
+    if (prefix.isEmpty() && inFile) contents.topLine = *inFile;
+    if (equals < 0) continue;
+    QString name = prefix;
+    AddUnescapedKey(line.first(equals - lineStart).trimmed(), name);
+    contents.values.insert(name, UnescapedValue(line.sliced(equals - lineStart + 1)));
+    if (!prefix.isEmpty()) continue;
+    contents.lines.remove(name);
+    if (inFile) contents.lines.insert(name, *inFile);
+  }
+}
 
 Contents Parse(QByteArrayView data) {
   Contents contents;
+  // The mark is passed over when looking for sections, but stays at the start of the top
+  // section's text: a key on the first line begins with it (and a second mark stays in it).
   if (data.startsWith("\xef\xbb\xbf")) contents.bodyStart = 3;
-  qsizetype pos = 0;
-  bool general = true;  // what comes before any section belongs to [General]
-  int generalHeaders = 0;
-  Line line;
-  while (NextLine(data, pos, line)) {
-    if (line.start == 0 && contents.bodyStart == 3) {
-      // The mark belongs to the first line; blanks after it stay in the line.
-      line.start = 3;
-      line.length -= 3;
-      if (line.length == 0) continue;
+  QMap<QString, std::vector<Span>> sections;  // by name: "" the top one, else "Name/"
+  QString current;
+  qsizetype currentStart = 0;
+  qsizetype pos = contents.bodyStart, lineStart = 0, lineLen = 0, equals = -1;
+  auto flush = [&](qsizetype end) {
+    sections[current].push_back(Span{currentStart, end});
+    contents.endsInTop = current.isEmpty();
+  };
+  while (ReadIniLine(data, pos, lineStart, lineLen, equals)) {
+    const QByteArrayView line = data.sliced(lineStart, lineLen);
+    if (!line.startsWith('[')) continue;
+    flush(lineStart);
+    qsizetype close = line.indexOf(']');
+    if (close < 0) close = lineLen;
+    const QByteArrayView name = line.first(close).sliced(1).trimmed();
+    current.clear();
+    if (name.compare("general", Qt::CaseInsensitive) != 0) {
+      if (name.compare("%general", Qt::CaseInsensitive) == 0) {
+        current = QString::fromLatin1(name.sliced(1));
+      } else {
+        AddUnescapedKey(name, current);
+      }
+      current += u'/';
     }
-    const QByteArrayView text = data.sliced(line.start, line.length);
-    if (text.startsWith('[')) {
-      const qsizetype close = text.indexOf(']');
-      const QByteArrayView name = (close < 0 ? text.sliced(1) : text.sliced(1, close - 1)).trimmed();
-      general = name.compare("general", Qt::CaseInsensitive) == 0;
-      if (contents.firstHeaderStart < 0) contents.firstHeaderStart = line.start;
-      if (general) ++generalHeaders;
-      if (general && generalHeaders == 1) contents.generalEnd = line.start + line.length;
-      continue;
-    }
-    if (general && generalHeaders == 1) contents.generalEnd = line.start + line.length;
-    if (!general || line.equals < 0) continue;
-    QByteArrayView key = data.sliced(line.start, line.equals - line.start);
-    while (!key.isEmpty() && IsBlank(key.back())) key.chop(1);
-    const QString name = UnescapedKey(key);
-    contents.values.insert(name, UnescapedValue(data.sliced(line.equals + 1, line.start + line.length - line.equals - 1)));
-    contents.lines.insert(name, {line.start, line.length});
+    currentStart = pos;
   }
+  flush(data.size());
+  for (auto it = sections.cbegin(); it != sections.cend(); ++it) ReadSection(it.key(), data, it.value(), contents);
+  contents.topSpans = sections.value(QString());
   return contents;
+}
+
+// The same values: equal, or the same type with the same bytes (a value that is not equal
+// to itself, such as a NaN, is still the same value).
+bool SameValues(const QMap<QString, QVariant>& a, const QMap<QString, QVariant>& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.cbegin(), j = b.cbegin(); i != a.cend(); ++i, ++j) {
+    if (i.key() != j.key()) return false;
+    if (i.value() == j.value()) continue;
+    if (i.value().metaType() != j.value().metaType()) return false;
+    QByteArray x, y;
+    QDataStream xs(&x, QIODevice::WriteOnly), ys(&y, QIODevice::WriteOnly);
+    xs << i.value();
+    ys << j.value();
+    if (x != y) return false;
+  }
+  return true;
 }
 
 // An empty file, or one of zero bytes only, is what a power cut can leave of a new file
@@ -387,10 +483,12 @@ qsizetype NextLineStart(const QByteArray& data, qsizetype from) {
   return -1;
 }
 
-// The file with `name` set to `value`: its own line rewritten, or a line added to
-// [General]; every other byte stays as it was. Each way of doing it is checked by reading
-// the result: the file must say what it said, and the new value. In a file broken by hand
-// (a quote left open to its end) the line goes first; if no way works there is none.
+// The file with `name` set to `value`: its own line rewritten, or a line added to the top
+// section; every other byte stays as it was, comments and other programs' sections included
+// (where QSettings, rewriting the file, would drop the comments). Each way of doing it is
+// checked by reading the result: every key of the file must say what it said, and `name`
+// the new value. In a file broken by hand (a quote left open to its end) the line goes
+// first; if no way works there is none.
 std::optional<QByteArray> WithValue(const QByteArray& data, const QString& name, int value) {
   QByteArray key;
   for (const QChar c : name) {
@@ -402,28 +500,33 @@ std::optional<QByteArray> WithValue(const QByteArray& data, const QString& name,
   }
   const QByteArray setting = key + '=' + QByteArray::number(value);
   const Contents contents = Parse(data);
-  QHash<QString, QVariant> expected = contents.values;
+  QMap<QString, QVariant> expected = contents.values;
   expected.insert(name, QString::number(value));
+  const bool endsInLine = data.size() > contents.bodyStart && (data.endsWith('\n') || data.endsWith('\r'));
+  const QByteArray newline = data.contains("\r\n") ? "\r\n" : data.contains('\n') || !data.contains('\r') ? "\n" : "\r";
 
   std::vector<QByteArray> ways;
   if (const auto it = contents.lines.constFind(name); it != contents.lines.constEnd()) {
-    qsizetype length = it->second;
-    while (length > 0 && IsBlank(data[it->first + length - 1])) --length;  // blanks before a comment stay
-    ways.push_back(QByteArray(data).replace(it->first, length, setting));
-  } else if (contents.generalEnd >= 0) {
-    // After the last line of the [General] section.
-    const qsizetype at = NextLineStart(data, contents.generalEnd);
-    ways.push_back(at < 0 ? data + '\n' + setting + '\n' : QByteArray(data).insert(at, setting + '\n'));
-  } else if (contents.firstHeaderStart >= 0) {
-    ways.push_back(QByteArray(data).insert(contents.firstHeaderStart, setting + '\n'));
-  } else if (data.size() == contents.bodyStart) {
-    ways.push_back(data + "[General]\n" + setting + '\n');
-  } else {
-    ways.push_back(data + (data.endsWith('\n') || data.endsWith('\r') ? "" : "\n") + setting + '\n');
+    // The line up to its comment, the blanks before the comment kept.
+    qsizetype end = it->end;
+    while (end > it->start && (data[end - 1] == ' ' || data[end - 1] == '\t')) --end;
+    ways.push_back(QByteArray(data).replace(it->start, end - it->start, setting));
   }
-  ways.push_back(QByteArray(data).insert(contents.bodyStart, setting + '\n'));
+  if (data.size() == contents.bodyStart) ways.push_back(data + "[General]" + newline + setting + newline);
+  // After the last line of the top section, or where its last run starts.
+  const qsizetype after = contents.topLine.end >= 0             ? NextLineStart(data, contents.topLine.end)
+                          : contents.topSpans.back().start == 0 ? contents.bodyStart
+                                                                : NextLineStart(data, contents.topSpans.back().start);
+  ways.push_back(after < 0 ? data + newline + setting + newline : QByteArray(data).insert(after, setting + newline));
+  // Before that line, when it runs on to the end (a quote left open).
+  if (contents.topLine.start >= 0) ways.push_back(QByteArray(data).insert(contents.topLine.start, setting + newline));
+  if (!contents.endsInTop) ways.push_back(data + (endsInLine ? "" : newline) + "[General]" + newline + setting + newline);
+  // First of all: after the mark, or before it, where a line after the mark would read
+  // differently without it.
+  ways.push_back(QByteArray(data).insert(contents.bodyStart, setting + newline));
+  if (contents.bodyStart > 0) ways.push_back(setting + newline + data);
   for (const QByteArray& way : ways) {
-    if (Parse(way).values == expected) return way;
+    if (SameValues(Parse(way).values, expected)) return way;
   }
   return std::nullopt;
 }
@@ -584,7 +687,7 @@ bool ReadFile(const QString& path, QByteArray& data) {
 struct SettingsStore::File {
   QString path;
   bool read = false;  // `values` holds what the file said
-  QHash<QString, QVariant> values;
+  QMap<QString, QVariant> values;
   std::vector<std::pair<QString, int>> written;  // in the order written, each name once
 };
 
@@ -626,12 +729,16 @@ int SettingsStore::ReadInteger(const QString& name) {
     if (ReadFile(file_->path, data)) file_->values = Parse(data).values;
     file_->read = true;
   }
-  const auto stored = file_->values.constFind(name);
-  if (stored == file_->values.constEnd()) throw SettingsError(ReadFailedMessage(name));
+  // A value missing from the file reads as QSettings gives it: no value at all.
+  return OptionValue(file_->values.value(name), name);
+}
+
+int OptionValue(const QVariant& stored, const QString& name) {
   int value = 0;
-  switch (ParseValue(*stored, value)) {
+  switch (ParseValue(stored, value)) {
     case Parsed::Ok:
       return value;
+    case Parsed::Missing:
     case Parsed::TooLong:
       throw SettingsError(ReadFailedMessage(name));
     case Parsed::WrongType:

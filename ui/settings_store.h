@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <stdexcept>
 
@@ -93,6 +94,13 @@ class SettingsStore {
 #endif
   QString firstWritten_;  // the first value written since the key was opened, if any
 };
+
+#ifndef Q_OS_WIN
+// A value of the options file as QSettings gives it (no value when it is missing), taken as
+// an option's 32-bit value; throws SettingsError with the message of a read that fails, as
+// ReadInteger does. The store reads every value so.
+int OptionValue(const QVariant& stored, const QString& name);
+#endif
 
 // The three messages, with the value's name in place.
 QString ReadFailedMessage(const QString& name);

@@ -86,15 +86,16 @@ expect_bad "return --table 800,50,25,9,6,4,3,2,1,0,99999999999999999999" "payout
 expect_bad_argv "unknown card 'A\nS'" hand AS KH 10D 9C $'A\nS'
 expect_bad_argv "unknown command 'de\tal\x1B[2J'" $'de\tal\e[2J'
 # Cut after 40 bytes of the argument.
-expect_bad_argv "unknown table 'x\r\nxx$(printf '%035d' 0)...' (a preset" return --table $'x\r\nxx'"$(printf '%050d' 0)"
+expect_bad_argv "unknown table 'x\r\nxx$(printf '%035d' 0)...' of 55 bytes (a preset" return --table $'x\r\nxx'"$(printf '%050d' 0)"
 # The longest argument the system passes on: 131,071 bytes (through Wine, a Windows command
 # line holds at most 32,767 characters).
 most=131071
 read -ra words <<<"$tool"
 [ "${#words[@]}" -gt 1 ] && most=32000
 long=$(head -c "$most" /dev/zero | tr '\0' 'z')
-expect_bad_argv "unknown option '-${long:0:39}...'" return "-${long:1}"
-expect_bad_argv "return takes no cards, got '${long:0:40}...'" return "$long"
+expect_bad_argv "unknown option '-${long:0:39}...' of $most bytes" return "-${long:1}"
+expect_bad_argv "return takes no cards, got '${long:0:40}...' of $most bytes" return "$long"
+expect_bad_argv "a hand is five cards, got 1: '${long:0:40}...' of $most bytes" hand "$long"
 
 # The man page names the presets --help names, with the same payouts.
 help_presets=$($tool --help | tr -d '\r' | sed -n 's/^  \([a-z0-9-]*\)  *\([0-9,]*\)$/\1 \2/p')
@@ -112,21 +113,23 @@ expect_batch() {
   [ "$rc" -eq 0 ] || fail "'$1' on '$2' exited $rc: $out"
   [ "$out" = "$3" ] || fail "'$1' on '$2' prints:"$'\n'"$out"$'\n'"not:"$'\n'"$3"
 }
-# expect_bad_batch "<args>" "<input>" "<part of the message>"
+# expect_bad_batch "<args>" "<input>" "<part of the message>" ["<answers before the bad line>"]
 expect_bad_batch() {
   local out err rc
   out=$(printf "$2" | $tool $1 2>"$errfile"); rc=$?
+  out=$(tr -d '\r' <<<"$out")
   err=$(cat "$errfile")
   [ "$rc" -eq 2 ] || fail "'$1' on '$2' exited $rc, not 2"
-  [ -z "$out" ] || fail "'$1' on '$2' printed to standard output: $out"
+  [ "$out" = "${4:-}" ] || fail "'$1' on '$2' printed to standard output: $out"
   [ "$(wc -l <<<"$err")" -eq 1 ] || fail "'$1' on '$2' complained in more than one line: $err"
   grep -qF -- "$3" <<<"$err" || fail "'$1' on '$2' says '$err', not '$3'"
 }
 expect_batch "hand - --table jacks-9-6" "AS KS QS JS 2D\n\n  5h 6h 7h  8h 8c \n" \
   "AS KS QS JS 2D | AS KS QS JS | 872/47"$'\n'"5h 6h 7h 8h 8c | 5h 6h 7h 8h | 166/47"
 expect_batch "hand -" "2C 7D 9H JS KC\n" "2C 7D 9H JS KC | 2C KC | 4379/5405"
-expect_bad_batch "hand -" "AS KS QS JS 2D\nAS KS QS JS 11D\n" "line 2: unknown card '11D'"
-expect_bad_batch "hand -" "AS KS QS JS 2D\n\n9C 9D 9H 9S\n" "line 3: a hand is five cards, got 4"
+# Answers go out as the lines come in: those before a bad line are there.
+expect_bad_batch "hand -" "AS KS QS JS 2D\nAS KS QS JS 11D\n" "line 2: unknown card '11D'" "AS KS QS JS 2D | AS KS QS JS | 5475/47"
+expect_bad_batch "hand -" "\n\n9C 9D 9H 9S\n" "line 3: a hand is five cards, got 4: '9C 9D 9H 9S'"
 expect_bad_batch "strategy -" "AS KS QS JS as\n" "line 1: the card AS is given twice"
 expect_bad "strategy --length long" "--length: unknown length 'long'"
 expect_bad "strategy --on jacks" "--on: unknown table 'jacks'"
@@ -135,6 +138,59 @@ expect_bad "strategy AS" "strategy takes no cards"
 expect_bad "strategy --fast" "unknown option '--fast'"
 expect_bad "strategy --length short --length=full" "--length is given twice"
 expect_bad "strategy --on drawlet --on drawlet" "--on is given twice"
+
+# Unsafe bytes in a batch line are shown escaped, as in arguments; a line too long for a
+# deal is refused without being read whole.
+expect_bad_batch "hand -" "AS KS QS JS \xe2\x80\xaeHK\n" "line 1: unknown card '\\u{202E}HK'"
+expect_bad_batch "hand -" "AS KS QS JS \x9b2J\n" "line 1: unknown card '\\x9B2J'"
+expect_bad_batch "strategy -" "AS KS QS JS \xc2\x9b\xff\n" "line 1: unknown card '\\u{9B}\\xFF'"
+out=$(head -c 10485760 /dev/zero | tr '\0' z | $tool hand - 2>"$errfile"); rc=$?
+[ "$rc" -eq 2 ] && [ -z "$out" ] || fail "a 10 MB line: exited $rc, printed '${out:0:100}'"
+grep -qxF "drawlet-odds: line 1: longer than 4096 bytes: '$(printf '%040d' 0 | tr 0 z)...'" <(tr -d '\r' <"$errfile") ||
+  fail "a 10 MB line: $(head -c 300 "$errfile")"
+# No deal, no chart made, nothing printed.
+out=$($tool strategy - </dev/null 2>&1); rc=$?
+[ "$rc" -eq 0 ] && [ -z "$out" ] || fail "'strategy -' on no input exited $rc: $out"
+
+# Output that cannot be written whole: status 1 and one line saying why, whatever the
+# command (a full device, a closed descriptor). expect_write_error "<args>" "<reason>" <redirection>
+deals=$(for i in $(seq 2000); do echo "AS KS QS JS 2D"; done)
+expect_write_error() {
+  local args=$1 reason=$2 how=$3 rc err
+  case $how in
+    full) $tool $args <<<"$deals" >/dev/full 2>"$errfile"; rc=$? ;;
+    closed) $tool $args <<<"$deals" >&- 2>"$errfile"; rc=$? ;;
+  esac
+  err=$(tr -d '\r' <"$errfile")
+  [ "$rc" -eq 1 ] || fail "'$args' to a $how output exited $rc, not 1"
+  [ "$err" = "drawlet-odds: write error: $reason" ] || fail "'$args' to a $how output says '$err'"
+}
+for args in "--help" "return" "hand AS KS QS JS 9H" "hand -" "strategy - --length short"; do
+  expect_write_error "$args" "No space left on device" full
+  expect_write_error "$args" "Bad file descriptor" closed
+done
+# Input that cannot be read to its end (here a folder; the reason is the system's) is said so too.
+out=$($tool hand - <. 2>"$errfile"); rc=$?
+[ "$rc" -eq 1 ] && [ -z "$out" ] && [ "$(wc -l <"$errfile")" -eq 1 ] && grep -q "^drawlet-odds: read error: [A-Z]" "$errfile" ||
+  fail "'hand -' reading a folder exited $rc: $(cat "$errfile")"
+# With --json the reason is a JSON object too.
+for args in "return --json" "hand - --json"; do
+  $tool $args <<<"$deals" >/dev/full 2>"$errfile"; rc=$?
+  [ "$rc" -eq 1 ] && [ "$(tr -d '\r' <"$errfile")" = '{"error": "write error: No space left on device", "status": 1}' ] ||
+    fail "'$args' to a full output exited $rc: $(cat "$errfile")"
+done
+# A reader that goes away: a program that ignores SIGPIPE is told the write failed; one
+# that does not ends on it, quietly, as every filter does under `| head`.
+many=$(for i in $(seq 40000); do echo "AS KS QS JS 2D"; done)
+first=$( (trap '' PIPE; $tool hand - <<<"$many" 2>"$errfile"; echo "status $?" >>"$errfile") | head -n 1)
+[ "$(tr -d '\r' <<<"$first")" = "AS KS QS JS 2D | AS KS QS JS | 5475/47" ] || fail "'hand - | head -n 1' gave '$first'"
+[ "$(tr -d '\r' <"$errfile")" = $'drawlet-odds: write error: Broken pipe\nstatus 1' ] ||
+  fail "'hand - | head -n 1', SIGPIPE ignored: $(cat "$errfile")"
+if [ "${#words[@]}" -eq 1 ]; then  # (Windows has no SIGPIPE)
+  $tool hand - <<<"$many" 2>"$errfile" | head -n 1 >/dev/null
+  rc=${PIPESTATUS[0]}
+  [ "$rc" -eq 141 ] && [ ! -s "$errfile" ] || fail "'hand - | head -n 1' exited $rc: $(cat "$errfile")"
+fi
 
 # The charts: shortest first, each with its lines and figures, then one summary line per chart.
 summary='^lines [0-9]+: return [0-9]+/[0-9]+ = [0-9]+\.[0-9]{4} %, loss [0-9]+\.[0-9]{4} % of the stake, [0-9]+\.[0-9]{2} % of deals misplayed$'

@@ -504,19 +504,64 @@ TEST(FixedText, RoundsTheExactFractionHalfUp) {
   }
 }
 
-TEST(ArgumentText, EscapesControlCharactersAndCutsLongText) {
+TEST(ArgumentText, EscapesEveryByteATerminalWouldActOnAndCutsLongText) {
   const std::pair<std::string, std::string> cases[] = {
       {"AS", "AS"},
       {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+      // C0 and DEL.
       {std::string("\x1B[2J\x7F\0x", 7), "\\x1B[2J\\x7F\\x00x"},
+      // C1: raw bytes (not UTF-8 at all) and as characters (U+0080..U+009F).
+      {"\x9B" "2J", "\\x9B2J"},
+      {"\x80\x9F", "\\x80\\x9F"},
+      {"\xC2\x9B" "2J \xC2\x80 \xC2\x9F", "\\u{9B}2J \\u{80} \\u{9F}"},
+      {"\xC2\xA0\xC3\xA9", "\xC2\xA0\xC3\xA9"},  // U+00A0, U+00E9 are shown
+      // Direction controls and line breaks of Unicode.
+      {"\u202A\u202B\u202C\u202D\u202E", "\\u{202A}\\u{202B}\\u{202C}\\u{202D}\\u{202E}"},
+      {"\u2066\u2067\u2068\u2069", "\\u{2066}\\u{2067}\\u{2068}\\u{2069}"},
+      {"\u200E\u200F\u061C\u2028\u2029", "\\u{200E}\\u{200F}\\u{61C}\\u{2028}\\u{2029}"},
+      {"\u2065\u206A\u2027", "\u2065\u206A\u2027"},  // their neighbours are shown
+      // Not UTF-8: a stray continuation byte, a sequence cut short (also at the end), an
+      // overlong form, a surrogate, beyond U+10FFFF, bytes that never start one.
+      {"a\xBFz", "a\\xBFz"},
+      {"\xE2\x80z", "\\xE2\\x80z"},
+      {"z\xE2\x80", "z\\xE2\\x80"},
+      {"\xC0\xAF\xE0\x80\xAF", "\\xC0\\xAF\\xE0\\x80\\xAF"},
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+      {"\xF8\xFF\xFE", "\\xF8\\xFF\\xFE"},
+      {"10\u2660 \uFF21\uFF33 \U0001F0A1", "10\u2660 \uFF21\uFF33 \U0001F0A1"},
+      // Cut after 40 characters, never inside one; an escape counts as one.
       {std::string(40, 'z'), std::string(40, 'z')},
       {std::string(41, 'z'), std::string(40, 'z') + "..."},
       {std::string(131071, 'z'), std::string(40, 'z') + "..."},
-      // Not inside a character: "é" is two bytes, the 40th and 41st.
-      {std::string(39, 'a') + "\u00e9", std::string(39, 'a') + "..."},
-      {"10\u2660", "10\u2660"},
+      {std::string(39, 'a') + "\u00e9", std::string(39, 'a') + "\u00e9"},
+      {std::string(39, 'a') + "\u00e9" + "b", std::string(39, 'a') + "\u00e9..."},
+      {std::string(41, '\x9B'), [] {
+         std::string s;
+         for (int i = 0; i < 40; ++i) s += "\\x9B";
+         return s + "...";
+       }()},
   };
-  for (const auto& [text, quoted] : cases) EXPECT_EQ(ArgumentText(text), quoted);
+  for (const auto& [text, shown] : cases) {
+    SCOPED_TRACE(text.substr(0, 60));
+    EXPECT_EQ(ArgumentText(text), shown);
+  }
+}
+
+TEST(QuotedText, GivesALongTextsLengthBesideItsStart) {
+  EXPECT_EQ(QuotedText("AS"), "'AS'");
+  EXPECT_EQ(QuotedText(""), "''");
+  EXPECT_EQ(QuotedText(std::string(40, 'z')), "'" + std::string(40, 'z') + "'");
+  EXPECT_EQ(QuotedText(std::string(10485760, 'z')), "'" + std::string(40, 'z') + "...' of 10485760 bytes");
+  // A text that ends in "..." of its own is not cut.
+  EXPECT_EQ(QuotedText("A..."), "'A...'");
+}
+
+TEST(JsonText, EscapesQuotesBackslashesAndControls) {
+  EXPECT_EQ(JsonText("AS"), "\"AS\"");
+  EXPECT_EQ(JsonText("'\\x9B' \"q\""), "\"'\\\\x9B' \\\"q\\\"\"");
+  EXPECT_EQ(JsonText(std::string("\n\x1F\x7F", 3)), "\"\\u000A\\u001F\\u007F\"");
+  EXPECT_EQ(JsonText("10\u2660"), "\"10\u2660\"");
 }
 
 }  // namespace

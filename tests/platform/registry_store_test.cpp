@@ -226,5 +226,78 @@ TEST_F(RegistryStoreTest, KeyThatCannotBeOpenedForFullAccessDoesNotOpen) {
   EXPECT_EQ(ReadRaw(L"count")->data, Dword(1));
 }
 
+// A key that allows reading and writing, but not every right, does not open: the store asks
+// for full access, not for what reading and writing need. One row per right a key's owner
+// is not given anyway, each allowing everything but that right. (The owner may always read
+// and change the access list; Wine also lets the owner delete a key and give it away
+// whatever the list says. The test below asks what the store was granted.)
+TEST_F(RegistryStoreTest, KeyWithoutEveryRightDoesNotOpen) {
+  struct Row {
+    const char* name;
+    DWORD allowed;
+  };
+  const Row rows[] = {
+      {"read and write (KRKW)", KEY_READ | KEY_WRITE},
+      {"all but KEY_CREATE_LINK", KEY_ALL_ACCESS & ~KEY_CREATE_LINK},
+      {"all but KEY_CREATE_SUB_KEY", KEY_ALL_ACCESS & ~KEY_CREATE_SUB_KEY},
+      {"all but KEY_ENUMERATE_SUB_KEYS", KEY_ALL_ACCESS & ~KEY_ENUMERATE_SUB_KEYS},
+      {"all but KEY_NOTIFY", KEY_ALL_ACCESS & ~KEY_NOTIFY},
+      {"all but KEY_QUERY_VALUE", KEY_ALL_ACCESS & ~KEY_QUERY_VALUE},
+      {"all but KEY_SET_VALUE", KEY_ALL_ACCESS & ~KEY_SET_VALUE},
+  };
+  CreateKey();
+  StoreRaw(L"beep", REG_DWORD, Dword(1));
+  StoreRaw(L"count", REG_DWORD, Dword(1));
+  auto allow = [](DWORD rights) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath().c_str(), 0, WRITE_DAC, &key) != ERROR_SUCCESS) return false;
+    wchar_t sddl[64];
+    swprintf(sddl, 64, L"D:P(A;;0x%lX;;;WD)", static_cast<unsigned long>(rights));
+    const bool set = SetSecurity(key, sddl);
+    RegCloseKey(key);
+    return set;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(allow(row.allowed));
+    // What the key allows: reading and writing, where the row leaves them.
+    HKEY probe = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath().c_str(), 0, row.allowed, &probe), ERROR_SUCCESS);
+    RegCloseKey(probe);
+
+    RegistryStore store(KeyPath());
+    EXPECT_FALSE(store.OpenKey(false));
+    EXPECT_FALSE(store.OpenKey(true));
+    EXPECT_EQ(store.WriteInteger("count", 0).failure, StoreFailure::WriteFailed);
+    ASSERT_TRUE(allow(KEY_ALL_ACCESS));
+    ASSERT_TRUE(ReadRaw(L"count"));
+    EXPECT_EQ(ReadRaw(L"count")->data, Dword(1));
+  }
+  // With every right it opens.
+  RegistryStore store(KeyPath());
+  EXPECT_TRUE(store.OpenKey(false));
+}
+
+// The rights the system granted on the key the store opened, both ways: every one.
+TEST_F(RegistryStoreTest, TheKeyIsOpenedWithFullAccessBothWays) {
+  struct BasicInformation {  // OBJECT_BASIC_INFORMATION, as ntdll answers it
+    ULONG attributes;
+    ACCESS_MASK granted;
+    ULONG rest[12];
+  };
+  using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  const auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+  ASSERT_NE(query, nullptr);
+  for (const bool canCreate : {true, false}) {
+    SCOPED_TRACE(canCreate ? "created" : "opened");
+    RegistryStore store(KeyPath());
+    ASSERT_TRUE(store.OpenKey(canCreate));
+    BasicInformation info{};
+    ASSERT_EQ(query(static_cast<HANDLE>(store.KeyHandle()), 0, &info, sizeof info, nullptr), 0);
+    EXPECT_EQ(info.granted, static_cast<ACCESS_MASK>(KEY_ALL_ACCESS));
+  }
+}
+
 }  // namespace
 }  // namespace drawlet::test
