@@ -66,7 +66,7 @@ Made& Kept() {
   static Made* const made = [] {
     auto* m = new Made;
     m->payTable = session::GamePayTable();
-    if (auto set = strategy::ReadCarried(CarriedGameChartsText(), m->payTable)) {
+    if (auto set = strategy::ReadCarried(strategy::CarriedGameChartsText(), m->payTable)) {
       m->charts = std::make_shared<const strategy::ChartSet>(std::move(*set));
       for (const strategy::Length l : strategy::kLengths) {
         m->books[static_cast<std::size_t>(l)] = BookOf(m->charts, &m->payTable, l);

@@ -1,5 +1,5 @@
 // drawlet_write_game_charts FILE: makes the game's three charts with the chart generator and
-// writes them, as the program carries them, into FILE (coach/game_charts_data.cpp).
+// writes them, as the programs carry them, into FILE (strategy/game_charts_data.cpp).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -14,8 +14,8 @@ std::string Source(const std::string& carried) {
   return "// The game's three strategy charts, made ahead of time by the chart generator for the game's\n"
          "// pay table: written by drawlet_write_game_charts (cmake --build <build> --target\n"
          "// update_game_charts), never by hand. The tests hold them equal to what the generator makes.\n"
-         "#include \"game_charts.h\"\n\n"
-         "const char* drawlet::coach::CarriedGameChartsText() {\n"
+         "#include \"carried.h\"\n\n"
+         "const char* drawlet::strategy::CarriedGameChartsText() {\n"
          "  return R\"(" + carried + ")\";\n"
          "}\n";
 }

@@ -114,4 +114,9 @@ std::optional<ChartSet> ReadCarried(std::string_view text, const odds::PayTable&
   return set;
 }
 
+ChartSet ChartsOf(const odds::PayTable& table, const odds::Tables& tables) {
+  if (auto carried = ReadCarried(CarriedGameChartsText(), table)) return std::move(*carried);
+  return MakeCharts(table, tables);
+}
+
 }  // namespace drawlet::strategy

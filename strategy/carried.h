@@ -18,4 +18,11 @@ std::string CarriedText(const ChartSet& set);
 // made for another table).
 std::optional<ChartSet> ReadCarried(std::string_view text, const odds::PayTable& table);
 
+// The game's own table's three charts, made ahead of time (game_charts_data.cpp, written by
+// drawlet_write_game_charts: cmake --build <build> --target update_game_charts).
+const char* CarriedGameChartsText();
+
+// The three charts of `table`: the carried ones where they are that table's, else made now.
+ChartSet ChartsOf(const odds::PayTable& table, const odds::Tables& tables);
+
 }  // namespace drawlet::strategy

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "carried.h"
 #include "strategy.h"
 #include "table_data.h"
 
@@ -274,7 +275,7 @@ int RunChartBatch(const odds::PayTable& table, const odds::PayTable& on, Length 
       ++n;
     }
     if (n == 0) break;
-    if (!set) set = MakeCharts(table, tables);
+    if (!set) set = ChartsOf(table, tables);
     const Chart& chart = set->Get(length);
     auto decide = [&](std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) {
@@ -355,7 +356,7 @@ int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& 
   }
   if (batch) return RunChartBatch(*table, *on, length.value_or(Length::Full), in, out, err, form);
   const odds::Tables& tables = odds::SharedTables();
-  const ChartSet set = MakeCharts(*table, tables);
+  const ChartSet set = ChartsOf(*table, tables);
   std::shared_ptr<const TableData> onData;
   if (onText) onData = BuildTableData(*on, set.charts[0].rules, tables);
   std::vector<std::string> summaries;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "carried.h"
 #include "chart_panel.h"
 #include "coach_section.h"
 #include "game_charts.h"
@@ -74,7 +75,7 @@ void Settle(int ms) {
 
 #if defined(DRAWLET_BENCH_WITHOUT_CARRIED_CHARTS)
 // Stands for the carried charts: none, so that the window makes them.
-const char* drawlet::coach::CarriedGameChartsText() { return ""; }
+const char* drawlet::strategy::CarriedGameChartsText() { return ""; }
 #endif
 
 int main(int argc, char** argv) {

@@ -40,10 +40,10 @@ void ExpectSame(const ChartSet& a, const ChartSet& b) {
 
 TEST(GameCharts, AreWhatTheGeneratorMakesNow) {
   const ChartSet made = MakeCharts(session::GamePayTable(), odds::SharedTables());
-  EXPECT_EQ(std::string(coach::CarriedGameChartsText()), CarriedText(made))
+  EXPECT_EQ(std::string(CarriedGameChartsText()), CarriedText(made))
       << "The game's carried charts are not what the generator makes: run cmake --build <build> "
-         "--target update_game_charts and commit coach/game_charts_data.cpp";
-  const auto read = ReadCarried(coach::CarriedGameChartsText(), session::GamePayTable());
+         "--target update_game_charts and commit strategy/game_charts_data.cpp";
+  const auto read = ReadCarried(CarriedGameChartsText(), session::GamePayTable());
   ASSERT_TRUE(read);
   ExpectSame(*read, made);
 }
@@ -51,7 +51,7 @@ TEST(GameCharts, AreWhatTheGeneratorMakesNow) {
 TEST(GameCharts, ComeAtOnceAndReadHandsWithoutTheEnginesTables) {
   const coach::ChartMaker maker = coach::GameCharts();
   ASSERT_TRUE(maker.ready);
-  const auto read = ReadCarried(coach::CarriedGameChartsText(), session::GamePayTable());
+  const auto read = ReadCarried(CarriedGameChartsText(), session::GamePayTable());
   ASSERT_TRUE(read);
   for (const coach::ChartLength length : {coach::ChartLength::Short, coach::ChartLength::Standard, coach::ChartLength::Full}) {
     const auto book = maker.ready(length);

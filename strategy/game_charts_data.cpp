@@ -1,9 +1,9 @@
 // The game's three strategy charts, made ahead of time by the chart generator for the game's
 // pay table: written by drawlet_write_game_charts (cmake --build <build> --target
 // update_game_charts), never by hand. The tests hold them equal to what the generator makes.
-#include "game_charts.h"
+#include "carried.h"
 
-const char* drawlet::coach::CarriedGameChartsText() {
+const char* drawlet::strategy::CarriedGameChartsText() {
   return R"(charts drawlet 5000,1000,400,70,50,25,5,2,0,0,0
 chart short 12 0:000000000c027484 0:0000000003140967 0:00000001990830bf 0:0000000068a93fae 114948
 line 0 664 4646804260853016799 3 726 1122 1518
