@@ -48,17 +48,39 @@ void Grade::Add(const Decision& decision) {
   }
 }
 
+void Grade::Add(const Grade& other) {
+  decisions += other.decisions;
+  errors += other.errors;
+  assisted += other.assisted;
+  assistedErrors += other.assistedErrors;
+  givenAway += other.givenAway;
+}
+
+namespace {
+
+bool LineBefore(const ChartLine& a, const ChartLine& b) {
+  return a.number != b.number ? a.number < b.number : a.words < b.words;
+}
+
+}  // namespace
+
+Grade& Grades::Slot(const std::optional<ChartLine>& line) {
+  if (!line) return unlined_;
+  auto at = std::lower_bound(lines_.begin(), lines_.end(), *line,
+                             [](const LineGrade& g, const ChartLine& l) { return LineBefore(*g.line, l); });
+  if (at == lines_.end() || *at->line != *line) at = lines_.insert(at, LineGrade{line, {}});
+  return at->grade;
+}
+
 void Grades::Add(const Decision& decision) {
   whole_.Add(decision);
-  if (!decision.deciding) {
-    unlined_.Add(decision);
-    return;
-  }
-  const int number = decision.deciding->number;
-  auto at = std::lower_bound(lines_.begin(), lines_.end(), number,
-                             [](const LineGrade& g, int n) { return g.line->number < n; });
-  if (at == lines_.end() || at->line->number != number) at = lines_.insert(at, LineGrade{decision.deciding, {}});
-  at->grade.Add(decision);
+  Slot(decision.deciding).Add(decision);
+}
+
+void Grades::Add(const Grades& other) {
+  whole_.Add(other.whole_);
+  if (other.unlined_.decisions > 0) unlined_.Add(other.unlined_);
+  for (const LineGrade& g : other.lines_) Slot(g.line).Add(g.grade);
 }
 
 void Grades::Reset() {
@@ -80,7 +102,7 @@ std::vector<LineGrade> Grades::Lines() const {
 Grade Grades::Of(const std::optional<ChartLine>& line) const {
   if (!line) return unlined_;
   for (const LineGrade& g : lines_) {
-    if (g.line->number == line->number) return g.grade;
+    if (*g.line == *line) return g.grade;
   }
   return {};
 }

@@ -42,6 +42,7 @@ struct Grade {
   double GivenAwayPer100() const;  // credits given away per 100 hands at a stake of 1
   double ShareRight() const;       // right decisions over all of them, 0..1; 0 before any
   void Add(const Decision& decision);
+  void Add(const Grade& other);
   bool operator==(const Grade&) const = default;
 };
 
@@ -54,6 +55,7 @@ struct LineGrade {
 class Grades {
  public:
   void Add(const Decision& decision);
+  void Add(const Grades& other);  // the grades of other decisions, taken elsewhere
   void Reset();
 
   const Grade& Whole() const { return whole_; }
@@ -65,8 +67,10 @@ class Grades {
   Grade Of(const std::optional<ChartLine>& line) const;
 
  private:
+  Grade& Slot(const std::optional<ChartLine>& line);
+
   Grade whole_;
-  std::vector<LineGrade> lines_;  // by line number
+  std::vector<LineGrade> lines_;  // by line number (and words: two charts may number alike)
   Grade unlined_;
 };
 

@@ -23,6 +23,7 @@ std::optional<Mistake> MistakeOf(std::span<const CardCode, kHandSize> hand, std:
   m.best = holds[0].mask;
   m.bet = bet;
   m.cost = cost;
+  m.decimals = session::DistinctDecimals(holds, bet);
   if (chart.Ready()) {
     m.charted = true;
     m.heldLine = chart.lineOf(hand, held);
@@ -159,6 +160,7 @@ Mistake MistakeSnapshot::Unpack(std::uint32_t id) const {
   m.best = e.best;
   m.bet = e.bet;
   m.cost = {e.cost};
+  m.decimals = e.decimals;
   m.order = id + 1u;
   if (e.charted) {
     m.charted = true;
@@ -193,6 +195,7 @@ void MistakeList::Add(Mistake mistake) {
   e.best = mistake.best;
   e.bet = static_cast<std::uint8_t>(mistake.bet);
   e.charted = mistake.charted;
+  e.decimals = static_cast<std::uint8_t>(mistake.decimals);
   if (mistake.charted) {
     e.heldLine = Intern(mistake.heldLine);
     e.bestLine = Intern(mistake.bestLine);

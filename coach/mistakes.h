@@ -16,6 +16,7 @@
 #include "credits.h"
 #include "game_state.h"
 #include "odds.h"
+#include "odds_figures.h"
 
 namespace drawlet::coach {
 
@@ -25,6 +26,7 @@ struct Mistake {
   std::uint8_t best = 0;
   int bet = 0;
   ExactCredits cost;  // at the stake
+  int decimals = 2;   // as the hand's holds are shown: the fewest that tell them apart
   bool charted = false;               // the lines below were read from a chart
   std::optional<ChartLine> heldLine;  // nullopt: on no line
   std::optional<ChartLine> bestLine;  // the line that decides the hand
@@ -90,6 +92,7 @@ class MistakeSnapshot {
     std::array<std::uint8_t, kHandSize> hand{};
     std::uint8_t held = 0, best = 0, bet = 0;
     std::uint16_t heldLine = 0, bestLine = 0;
+    std::uint8_t decimals = 2;
     bool charted = false;
   };
   static constexpr std::size_t kBlock = 4096;

@@ -29,6 +29,12 @@ struct RankedHolds {
   int RowOf(std::uint8_t mask) const;  // -1 when not valid
   const odds::HoldValue& Best() const { return holds[0]; }
 };
+// The fewest decimals, two at least, at which the values of `holds` (a hand's 32, best first)
+// at `bet` credits tell apart every two holds of different exact value, and every hold below
+// the best gives something away: the rule for every figure of one hand's holds.
+int DistinctDecimals(const std::array<odds::HoldValue, kHolds>& holds, int bet);
+inline int DistinctDecimals(const RankedHolds& holds, int bet) { return holds.valid ? DistinctDecimals(holds.holds, bet) : 2; }
+
 // tables: the engine's shared tables once they are built, else nullptr (slower, no build).
 // Not valid for anything but five distinct cards.
 RankedHolds RankHolds(std::span<const CardCode, kHandSize> hand, const odds::Tables* tables);

@@ -42,10 +42,15 @@ TEST(Grades, ByLineWorstFirstAndTheWholeAsAPlayerReadsIt) {
       {"2C 7D 9H 4S KD", "1", std::nullopt, false},  // before a chart: error
       {"AS AC AD AH 2C", "1234", std::nullopt, false},
   };
-  coach::Grades grades;
+  coach::Grades grades, firstHalf, secondHalf;
   for (const Played& p : session) {
-    grades.Add(coach::DecisionOf(Holds(HandOf(p.hand)), HoldOf(p.held), p.line, p.assisted));
+    const coach::Decision d = coach::DecisionOf(Holds(HandOf(p.hand)), HoldOf(p.held), p.line, p.assisted);
+    grades.Add(d);
+    (&p < session + 4 ? firstHalf : secondHalf).Add(d);
   }
+  firstHalf.Add(secondHalf);  // grades taken apart add up to the same
+  EXPECT_EQ(firstHalf.Whole(), grades.Whole());
+  EXPECT_EQ(firstHalf.Lines(), grades.Lines());
   const ExactCredits royal = CostOf("AS KS QS JS 2C", ""), twoPair = CostOf("5H 5D 9C 9S KH", "12"),
                      unlined = CostOf("2C 7D 9H 4S KD", "1");
   ASSERT_GT(royal, Sum({twoPair, twoPair}));  // the order below rests on it
