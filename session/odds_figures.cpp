@@ -111,15 +111,6 @@ void SessionFigures::AddHolds(const SessionFigures& other) {
   notBest += other.notBest;
 }
 
-SessionFigures HoldFigures(const RoundStretch& rounds, const odds::Tables& tables) {
-  SessionFigures figures;
-  rounds.ForEach([&](const RoundRecord& round) {
-    const std::array<CardCode, kHandSize> dealt = round.Dealt();
-    figures.AddHolds(round, RankHolds(dealt, &tables));
-  });
-  return figures;
-}
-
 double HandCodeProbability(const odds::TableReturn& table, int handCode) {
   return table.HandCodeProbability(handCode);
 }

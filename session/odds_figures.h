@@ -76,10 +76,6 @@ struct SessionFigures {
   bool operator==(const SessionFigures&) const = default;
 };
 
-// The engine's figures of a stretch of rounds, their hands ranked with `tables`: the work
-// of a long session's backlog, done off the window's thread.
-SessionFigures HoldFigures(const RoundStretch& rounds, const odds::Tables& tables);
-
 // The probability under best play of ending with HandCode `handCode` (0 = no hand, 9 = any pair).
 double HandCodeProbability(const odds::TableReturn& table, int handCode);
 

@@ -27,7 +27,15 @@ TEST(MistakeOrder, RanksAndLinesMatchASortOfTheSameEntries) {
       m.bestLine = lines[random() % 4];
       if (i % 3 != 0) m.heldLine = lines[random() % 4];
     }
-    list.Add(m);
+    // Where it will stand, asked before it is added.
+    if (i % 101 == 0) {
+      const std::size_t place = list.PlaceFor(m), placeOn = list.PlaceOnFor(m);
+      list.Add(m);
+      ASSERT_EQ(list.RankOf(static_cast<std::size_t>(i) + 1), place);
+      ASSERT_EQ(list.RankOn(coach::MistakeList::GroupOf(m), static_cast<std::size_t>(i) + 1), placeOn);
+    } else {
+      list.Add(m);
+    }
     m.order = static_cast<std::size_t>(i) + 1;
     added.push_back(m);
   }
