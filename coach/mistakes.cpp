@@ -125,6 +125,22 @@ std::size_t RankTree::RankOf(std::uint32_t id, Before before) const {
   return rank;
 }
 
+template <typename GoesBefore>
+std::size_t RankTree::CountBefore(GoesBefore goesBefore) const {
+  std::size_t count = 0;
+  std::int32_t at = root_;
+  while (at != kNone) {
+    const Node& n = nodes_[static_cast<std::size_t>(at)];
+    if (goesBefore(n.id)) {
+      count += SizeOf(n.left) + 1;
+      at = n.right;
+    } else {
+      at = n.left;
+    }
+  }
+  return count;
+}
+
 template <typename F>
 void RankTree::ForEach(F&& f) const {
   // In order, without recursion: the path down is kept by hand.
@@ -253,6 +269,17 @@ std::size_t MistakeList::RankOn(const std::optional<ChartLine>& deciding, std::s
   if (!tree) return 0;
   return tree->RankOf(static_cast<std::uint32_t>(order - 1),
                       [this](std::uint32_t a, std::uint32_t b) { return store_.Before(a, b); });
+}
+
+std::size_t MistakeList::PlaceFor(const Mistake& mistake) const {
+  // Added last, it goes after every entry that costs as much or more.
+  return all_.CountBefore([&](std::uint32_t id) { return store_.EntryAt(id).cost >= mistake.cost.units; });
+}
+
+std::size_t MistakeList::PlaceOnFor(const Mistake& mistake) const {
+  const RankTree* tree = TreeOn(GroupOf(mistake));
+  if (!tree) return 0;
+  return tree->CountBefore([&](std::uint32_t id) { return store_.EntryAt(id).cost >= mistake.cost.units; });
 }
 
 std::vector<Mistake> MistakeList::Entries() const {

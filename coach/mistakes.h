@@ -50,6 +50,9 @@ class RankTree {
   std::uint32_t At(std::size_t rank) const;  // rank < Size()
   template <typename Before>
   std::size_t RankOf(std::uint32_t id, Before before) const;  // id must be in the tree
+  // How many ids go before a new one: `goesBefore(id)`, true for a first stretch of the order.
+  template <typename GoesBefore>
+  std::size_t CountBefore(GoesBefore goesBefore) const;
   std::size_t Size() const { return nodes_.size(); }
   void Clear() { nodes_.clear(); root_ = kNone; }
   // Every id, first to last.
@@ -129,6 +132,13 @@ class MistakeList {
   std::size_t SizeOn(const std::optional<ChartLine>& deciding) const;
   Mistake AtOn(const std::optional<ChartLine>& deciding, std::size_t rank) const;
   std::size_t RankOn(const std::optional<ChartLine>& deciding, std::size_t order) const;
+  // Where `mistake` will stand once added: among all, and among those of its deciding line.
+  std::size_t PlaceFor(const Mistake& mistake) const;
+  std::size_t PlaceOnFor(const Mistake& mistake) const;
+  // The deciding line a mistake is kept under: nullopt for one taken before a chart.
+  static std::optional<ChartLine> GroupOf(const Mistake& mistake) {
+    return mistake.charted ? mistake.bestLine : std::nullopt;
+  }
 
   // Every entry, most costly first (a copy: for small lists and the tests).
   std::vector<Mistake> Entries() const;
