@@ -111,8 +111,4 @@ void SessionFigures::AddHolds(const SessionFigures& other) {
   notBest += other.notBest;
 }
 
-double HandCodeProbability(const odds::TableReturn& table, int handCode) {
-  return table.HandCodeProbability(handCode);
-}
-
 }  // namespace drawlet::session

@@ -76,7 +76,4 @@ struct SessionFigures {
   bool operator==(const SessionFigures&) const = default;
 };
 
-// The probability under best play of ending with HandCode `handCode` (0 = no hand, 9 = any pair).
-double HandCodeProbability(const odds::TableReturn& table, int handCode);
-
 }  // namespace drawlet::session

@@ -345,25 +345,36 @@ void MistakesPanel::ShowGrades() {
     grade_->setText(text + QStringLiteral(")"));
   }
   if (lines == shownLines_ && whole == shownWhole_ && lines_->topLevelItemCount() == static_cast<int>(lines.size()) + 1) return;
-  // A few dozen lines at most: built again when the grades change.
-  std::optional<std::optional<coach::ChartLine>> picked = model_->CurrentFilter();
+  auto fill = [](QTreeWidgetItem* item, const QString& name, const coach::Grade& g) {
+    const QString texts[] = {name, QString::number(g.decisions), QString::number(g.errors), QString::number(g.assisted),
+                             SomeCreditsText(g.givenAway.Value(), g.givenAway.units > 0)};
+    for (int c = 0; c < 5; ++c) {
+      if (item->text(c) != texts[c]) item->setText(c, texts[c]);
+      if (c > 0) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+  };
+  // The same lines in the same order: only their figures change, row by row.
+  bool sameRows = lines_->topLevelItemCount() == static_cast<int>(lines.size()) + 1 && lines.size() == shownLines_.size();
+  for (std::size_t i = 0; sameRows && i < lines.size(); ++i) sameRows = lines[i].line == shownLines_[i].line;
   shownLines_ = std::move(lines);
   shownWhole_ = whole;
   const QSignalBlocker quiet(lines_);
+  if (sameRows) {
+    fill(lines_->topLevelItem(0), QStringLiteral("All lines"), whole);
+    for (std::size_t i = 0; i < shownLines_.size(); ++i) {
+      fill(lines_->topLevelItem(static_cast<int>(i) + 1), LineName(shownLines_[i].line), shownLines_[i].grade);
+    }
+    return;
+  }
+  // A few dozen lines at most: built again when their order changes.
+  const MistakesModel::Filter picked = model_->CurrentFilter();
   lines_->clear();
-  auto add = [&](const QString& name, const coach::Grade& g) {
-    auto* item = new QTreeWidgetItem(lines_);
-    item->setText(0, name);
-    item->setText(1, QString::number(g.decisions));
-    item->setText(2, QString::number(g.errors));
-    item->setText(3, QString::number(g.assisted));
-    item->setText(4, SomeCreditsText(g.givenAway.Value(), g.givenAway.units > 0));
-    for (int c = 1; c < 5; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-  };
-  QTreeWidgetItem* current = add(QStringLiteral("All lines"), whole);
+  auto* all = new QTreeWidgetItem(lines_);
+  fill(all, QStringLiteral("All lines"), whole);
+  QTreeWidgetItem* current = all;
   for (const coach::LineGrade& g : shownLines_) {
-    QTreeWidgetItem* item = add(LineName(g.line), g.grade);
+    auto* item = new QTreeWidgetItem(lines_);
+    fill(item, LineName(g.line), g.grade);
     if (picked && *picked == g.line) current = item;
   }
   lines_->setCurrentItem(current);

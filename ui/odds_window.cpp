@@ -208,7 +208,7 @@ void OddsWindow::ShowSession() {
   if (tableReturn_) {
     expected.emplace();
     for (int code = 0; code < kHandCodes; ++code) {
-      (*expected)[static_cast<std::size_t>(code)] = session_.rounds * session::HandCodeProbability(*tableReturn_, code);
+      (*expected)[static_cast<std::size_t>(code)] = session_.rounds * tableReturn_->HandCodeProbability(code);
     }
   }
   chart_->SetCounts(session_.got, expected);
