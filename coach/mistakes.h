@@ -124,6 +124,7 @@ class MistakeList {
   std::size_t Size() const { return store_.size_; }
   bool Empty() const { return store_.size_ == 0; }
   Mistake At(std::size_t rank) const;  // rank 0: the most costly
+  Mistake ByOrder(std::size_t order) const { return store_.Unpack(static_cast<std::uint32_t>(order - 1)); }  // 1: the first
   // Where the how-manyth (Mistake::order) mistake stands now.
   std::size_t RankOf(std::size_t order) const;
 

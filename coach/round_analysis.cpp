@@ -83,33 +83,76 @@ void SessionWalk::Advance(const session::RoundLog& log, const odds::Tables* tabl
     return;
   }
   // A long backlog (rounds played before the window opened): taken off this thread, which
-  // reads the log's blocks as they stand while rounds go on, and handed back in deliveries
-  // small enough that no press waits for one.
+  // reads the log's blocks as they stand while rounds go on, and handed back whole.
   running_ = true;
   const int generation = generation_;
   offload_([this, generation, rounds = log.From(taken_), tables, chart = chart_,
             assisted = assisted_](const Post& post) {
-    for (std::size_t done = 0; done < rounds.count; done += kPerDelivery) {
+    auto backlog = std::make_shared<Backlog>();
+    constexpr std::size_t kPart = 4096;  // rounds taken into a part before its mistakes go into the list
+    for (std::size_t done = 0; done < rounds.count; done += kPart) {
       session::RoundStretch part;
       part.first = rounds.first + done;
-      part.count = std::min(kPerDelivery, rounds.count - done);
+      part.count = std::min(kPart, rounds.count - done);
       part.blocks.assign(rounds.blocks.begin() + static_cast<std::ptrdiff_t>(part.first / session::kRoundBlock -
                                                                               rounds.first / session::kRoundBlock),
                          rounds.blocks.end());
-      auto taken = std::make_shared<RoundsTaken>(TakeRounds(part, tables, chart, assisted, nullptr));
-      const bool last = done + kPerDelivery >= rounds.count;
-      post([this, generation, taken, last] { Delivered(generation, std::move(*taken), last); });
+      RoundsTaken taken = TakeRounds(part, tables, chart, assisted, nullptr);
+      backlog->figures.AddHolds(taken.figures);
+      backlog->grades.Add(taken.grades);
+      for (Mistake& m : taken.mistakes) backlog->mistakes.Add(std::move(m));
     }
+    backlog->end = rounds.first + rounds.count;
+    post([this, generation, backlog, post] { Arrived(generation, backlog, post); });
   });
 }
 
-void SessionWalk::Delivered(int generation, RoundsTaken taken, bool last) {
+void SessionWalk::Arrived(int generation, const std::shared_ptr<Backlog>& backlog, const Post& post) {
   if (generation != generation_) return;  // a reset came between
-  Merge(std::move(taken));
-  if (last) {
-    running_ = false;
-    if (listener_.backlogDone) listener_.backlogDone();
+  if (mistakes_.Empty() && grades_.Whole().decisions == 0) {
+    // Nothing taken yet: the backlog's figures, grades and list become the session's.
+    RoundsTaken whole;
+    whole.many = true;
+    whole.end = backlog->end;
+    if (listener_.beforeTake) listener_.beforeTake(whole);
+    ranked_ = backlog->figures;
+    grades_ = std::move(backlog->grades);
+    mistakes_ = std::move(backlog->mistakes);
+    mistakes_.FillLines(chart_);
+    taken_ = backlog->end;
+    if (listener_.afterTake) listener_.afterTake(whole);
+    BacklogIn(backlog->end);
+    return;
   }
+  ranked_.AddHolds(backlog->figures);
+  grades_.Add(backlog->grades);
+  MergeFrom(generation, backlog, 1, post);
+}
+
+void SessionWalk::MergeFrom(int generation, const std::shared_ptr<Backlog>& backlog, std::size_t order,
+                            const Post& post) {
+  if (generation != generation_) return;
+  // In the order they happened, a slice per call, so that no call holds this thread long.
+  RoundsTaken slice;
+  const std::size_t last = std::min(backlog->mistakes.Size() + 1, order + kMergeAtOnce);
+  for (std::size_t o = order; o < last; ++o) slice.mistakes.push_back(backlog->mistakes.ByOrder(o));
+  slice.end = taken_;
+  if (!slice.mistakes.empty()) {
+    if (listener_.beforeTake) listener_.beforeTake(slice);
+    for (const Mistake& m : slice.mistakes) mistakes_.Add(m);
+    if (listener_.afterTake) listener_.afterTake(slice);
+  }
+  if (last <= backlog->mistakes.Size()) {
+    post([this, generation, backlog, last, post] { MergeFrom(generation, backlog, last, post); });
+    return;
+  }
+  taken_ = backlog->end;
+  BacklogIn(backlog->end);
+}
+
+void SessionWalk::BacklogIn(std::size_t) {
+  running_ = false;
+  if (listener_.backlogDone) listener_.backlogDone();
 }
 
 void SessionWalk::Merge(RoundsTaken taken) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -49,6 +50,7 @@ struct RoundsTaken {
   std::vector<Mistake> mistakes;    // in the order they happened
   Grades grades;
   std::size_t end = 0;  // the round of the log after the last one taken
+  bool many = false;    // more mistakes at once than `mistakes` holds: a whole backlog's
 };
 
 // Takes `rounds`, ranked with `tables` (nullptr: slower, without them): `chart` gives the lines (none ready: the mistakes get theirs later, the
@@ -65,10 +67,11 @@ class SessionWalk {
   using Offload = std::function<void(std::function<void(const Post&)> job)>;
   explicit SessionWalk(Offload offload) : offload_(std::move(offload)) {}
 
-  // Rounds taken on the calling thread at once; a longer backlog goes off it, and comes back
-  // kPerDelivery rounds at a time.
+  // Rounds taken on the calling thread at once; a longer backlog goes off it, which builds its
+  // figures, grades and list of mistakes whole. Back on this thread, they become the session's
+  // at once when it has taken no round yet; else its mistakes join, kMergeAtOnce per call.
   static constexpr std::size_t kAtOnce = 1000;
-  static constexpr std::size_t kPerDelivery = 4096;
+  static constexpr std::size_t kMergeAtOnce = 512;
 
   // Takes the rounds logged since the last call once the engine's tables are there.
   void Advance(const session::RoundLog& log, const odds::Tables* tables, const HandAnalysis& known);
@@ -100,8 +103,16 @@ class SessionWalk {
   void SetListener(Listener listener) { listener_ = std::move(listener); }
 
  private:
+  struct Backlog {
+    session::SessionFigures figures;
+    Grades grades;
+    MistakeList mistakes;
+    std::size_t end = 0;
+  };
   void Merge(RoundsTaken taken);
-  void Delivered(int generation, RoundsTaken taken, bool last);
+  void Arrived(int generation, const std::shared_ptr<Backlog>& backlog, const Post& post);
+  void MergeFrom(int generation, const std::shared_ptr<Backlog>& backlog, std::size_t order, const Post& post);
+  void BacklogIn(std::size_t end);
 
   Offload offload_;
   Listener listener_;

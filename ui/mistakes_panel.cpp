@@ -99,8 +99,8 @@ int MistakesModel::RowOfOrder(std::size_t order) const {
 
 void MistakesModel::BeforeTake(const coach::RoundsTaken& taken) {
   pending_ = Pending::None;
-  if (!list_ || taken.mistakes.empty()) return;
-  if (taken.mistakes.size() == 1) {
+  if (!list_ || (taken.mistakes.empty() && !taken.many)) return;
+  if (taken.mistakes.size() == 1 && !taken.many) {
     const coach::Mistake& m = taken.mistakes.front();
     if (!Shows(m)) return;
     // One mistake, as after each round: its row goes in where it belongs.

@@ -93,22 +93,26 @@ TEST(SessionWalk, TakesEachRoundOnceAndEqualsAReplayOfTheSession) {
   EXPECT_EQ(unlined.grades.Whole(), whole);
 }
 
-// The backlog goes off the walk's thread and comes back in parts, equal to the rounds taken at
-// once; a reset drops what is still to come.
-TEST(SessionWalk, ABacklogComesBackInPartsAndAResetDropsIt) {
+// The backlog goes off the walk's thread and comes back whole: the session's at once when it
+// had taken nothing, else its mistakes joining a slice per call; either way the same as the
+// rounds taken at once. A reset drops what is still to come.
+TEST(SessionWalk, ABacklogComesBackWholeOrJoinsInSlicesAndAResetDropsIt) {
   static const std::shared_ptr<const odds::Tables> tables = odds::BuildTables();
   session::RoundLog log;
   log.SetPayRates({});
-  const std::size_t rounds = 2 * coach::SessionWalk::kPerDelivery + 5;
-  for (std::size_t i = 0; i < rounds; ++i) {
-    const Played& p = kSession[i % std::size(kSession)];
-    log.Add(session::RoundRecord(HandOf(p.hand), HoldOf(p.held), 0, p.bet));
-  }
+  const std::size_t rounds = 3 * coach::SessionWalk::kAtOnce;
+  auto play = [&](std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Played& p = kSession[(log.Size() * 5 + i) % std::size(kSession)];
+      log.Add(session::RoundRecord(HandOf(p.hand), HoldOf(p.held), 0, p.bet));
+    }
+  };
+  play(rounds);
   std::vector<std::function<void()>> posted;
   std::function<void(const coach::SessionWalk::Post&)> job;
   coach::SessionWalk walk([&](std::function<void(const coach::SessionWalk::Post&)> j) { job = std::move(j); });
-  int parts = 0, done = 0;
-  walk.SetListener({[&](const coach::RoundsTaken&) { ++parts; }, {}, {}, {}, [&] { ++done; }});
+  int takes = 0, done = 0;
+  walk.SetListener({[&](const coach::RoundsTaken&) { ++takes; }, {}, {}, {}, [&] { ++done; }});
   const coach::HandAnalysis known;
   walk.Advance(log, nullptr, known);
   EXPECT_FALSE(job) << "without the engine's tables nothing is taken";
@@ -117,33 +121,55 @@ TEST(SessionWalk, ABacklogComesBackInPartsAndAResetDropsIt) {
   EXPECT_TRUE(walk.BacklogRunning());
   EXPECT_FALSE(walk.Complete(log));
   auto post = [&](std::function<void()> call) { posted.push_back(std::move(call)); };
-  job(post);  // off the thread: three parts posted back
-  ASSERT_EQ(posted.size(), 3u);
-  posted[0]();
-  EXPECT_EQ(parts, 1);
-  EXPECT_EQ(walk.Taken(), coach::SessionWalk::kPerDelivery);
-  posted[1]();
-  posted[2]();
+  auto runPosted = [&] {
+    for (std::size_t i = 0; i < posted.size(); ++i) posted[i]();  // a call may post the next
+    posted.clear();
+  };
+  job(post);  // off the thread: the whole backlog, posted back once
+  ASSERT_EQ(posted.size(), 1u);
+  runPosted();
+  EXPECT_EQ(takes, 1);
   EXPECT_EQ(done, 1);
   EXPECT_TRUE(walk.Complete(log));
-  // The same as the whole taken at once.
-  const coach::RoundsTaken whole = coach::TakeRounds(log.From(0), tables.get(), {}, {}, nullptr);
-  EXPECT_EQ(walk.Figures(log).notBest, whole.figures.notBest);
-  EXPECT_EQ(walk.LiveGrades().Whole(), whole.grades.Whole());
-  EXPECT_EQ(walk.Mistakes().Size(), whole.mistakes.size());
-  EXPECT_EQ(walk.Figures(log).rounds, static_cast<int>(rounds));
+  auto sameAsAtOnce = [&](std::size_t from) {
+    const coach::RoundsTaken whole = coach::TakeRounds(log.From(from), tables.get(), {}, {}, nullptr);
+    coach::MistakeList list;
+    for (const auto& m : whole.mistakes) list.Add(m);
+    EXPECT_EQ(walk.Figures(log).notBest, whole.figures.notBest);
+    EXPECT_EQ(walk.Figures(log).rounds, static_cast<int>(log.Size() - from));
+    EXPECT_EQ(walk.LiveGrades().Whole(), whole.grades.Whole());
+    EXPECT_EQ(walk.LiveGrades().Lines(), whole.grades.Lines());
+    EXPECT_EQ(walk.Mistakes().Entries(), list.Entries());
+  };
+  sameAsAtOnce(0);
+
+  // A session with a round taken already: the backlog's mistakes join it in slices, in order.
+  walk.Reset(log);
+  const std::size_t start = log.Size();
+  play(1);
+  walk.Advance(log, tables.get(), known);
+  ASSERT_EQ(walk.LiveGrades().Whole().decisions, 1);
+  play(rounds);
+  job = nullptr;
+  walk.Advance(log, tables.get(), known);
+  ASSERT_TRUE(job);
+  job(post);
+  takes = 0;
+  runPosted();
+  EXPECT_GE(takes, 2) << "in slices";
+  EXPECT_TRUE(walk.Complete(log));
+  sameAsAtOnce(start);
 
   // A reset while a backlog runs: what it brings later is dropped.
-  walk.Reset(log);
-  for (std::size_t i = 0; i < rounds; ++i) log.Add(log[i]);
+  play(rounds);
   job = nullptr;
-  posted.clear();
   walk.Advance(log, tables.get(), known);
   ASSERT_TRUE(job);
   job(post);
   walk.Reset(log);
-  for (auto& call : posted) call();
-  EXPECT_EQ(parts, 3);
+  takes = 0;
+  runPosted();
+  EXPECT_EQ(takes, 0);
   EXPECT_TRUE(walk.Mistakes().Empty());
   EXPECT_EQ(walk.LiveGrades().Whole().decisions, 0);
   EXPECT_EQ(walk.Figures(log).rounds, 0);
