@@ -169,6 +169,11 @@ void SessionWalk::Reset(const session::RoundLog& log) {
   taken_ = log.Size();
   start_ = log.Totals();
   ranked_ = {};
+  if (mistakes_.Size() > kAtOnce * 100) {
+    // A long list is let go of off this thread: freeing it takes a while.
+    offload_([gone = std::make_shared<MistakeList>(std::move(mistakes_))](const Post&) {});
+    mistakes_ = {};
+  }
   mistakes_.Reset();
   mistakes_.FillLines(chart_);
   grades_.Reset();
