@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -236,23 +235,20 @@ MistakesPanel::MistakesPanel(QWidget* parent) : QWidget(parent), background_(*th
   for (int c = 1; c < 5; ++c) lines_->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lines_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  lines_->setMinimumHeight(lines_->header()->sizeHint().height() + 3 * (lines_->fontMetrics().height() + 4) +
+                           2 * lines_->frameWidth());
   lines_->setToolTip(QStringLiteral("Pick a line to list its mistakes; credits given away at stake 1"));
   layout->addWidget(lines_, 1);
 
   model_ = new MistakesModel(this);
-  list_ = new QTableView(this);
+  list_ = new RowsView(this);
   list_->setObjectName(QStringLiteral("mistakes"));
   list_->setAccessibleName(QStringLiteral("Mistakes of this session, most costly first"));
   list_->setModel(model_);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setShowGrid(false);
-  list_->setWordWrap(false);
-  list_->verticalHeader()->hide();
-  // Rows of one height, columns of set widths: nothing here measures every row.
-  list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+  // Rows of one height, columns of set widths: nothing here measures or keeps every row.
   QHeaderView* head = list_->horizontalHeader();
   head->setSectionResizeMode(QHeaderView::Interactive);
   head->setStretchLastSection(true);
@@ -270,6 +266,8 @@ MistakesPanel::MistakesPanel(QWidget* parent) : QWidget(parent), background_(*th
     head->setSortIndicator(MistakesModel::CostColumn, model_->MostCostlyFirst() ? Qt::DescendingOrder : Qt::AscendingOrder);
   });
   list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  // Never squeezed below a few rows: a list shows what it lists.
+  list_->setMinimumHeight(head->sizeHint().height() + 4 * list_->RowHeight() + 2 * list_->frameWidth());
   layout->addWidget(list_, 2);
 
   auto* row = new QHBoxLayout;

@@ -13,10 +13,10 @@
 #include "mistakes.h"
 #include "odds_background.h"
 #include "round_analysis.h"
+#include "rows_view.h"
 
 class QLabel;
 class QPushButton;
-class QTableView;
 class QTreeWidget;
 
 namespace drawlet::ui {
@@ -91,7 +91,7 @@ class MistakesPanel : public QWidget {
   QString GradeLine() const;
   QString StatusLine() const;
 
-  QTableView* List() const { return list_; }
+  RowsView* List() const { return list_; }
   MistakesModel* Model() const { return model_; }
   QTreeWidget* Lines() const { return lines_; }
   QPushButton* SaveButton() const { return save_; }
@@ -112,7 +112,7 @@ class MistakesPanel : public QWidget {
   const coach::SessionWalk* walk_ = nullptr;
   QLabel* grade_ = nullptr;
   QTreeWidget* lines_ = nullptr;
-  QTableView* list_ = nullptr;
+  RowsView* list_ = nullptr;
   MistakesModel* model_ = nullptr;
   QPushButton* save_ = nullptr;
   QLabel* status_ = nullptr;

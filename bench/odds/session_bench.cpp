@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -158,10 +157,8 @@ void Run(std::size_t rounds, double errs, const odds::Tables& tables) {
   QElapsedTimer since;
   since.start();
   App().Take();
-  while (!w.SessionComplete()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (since.elapsed() > 600000) break;
-  }
+  // Waiting blocks until the next event: the window's thread takes no processor from the backlog.
+  while (!w.SessionComplete() && since.elapsed() < 1200000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double backlogMs = Ms(since.nsecsElapsed());
   rows.push_back({"while the backlog comes back (every event)", App().Take()});
   const coach::SessionWalk& walk = w.Walk();
@@ -210,7 +207,7 @@ void Run(std::size_t rounds, double errs, const odds::Tables& tables) {
   saving.start();
   double save = Longest([&] { panel.SaveInBackground(dir.filePath(QStringLiteral("mistakes.csv"))); });
   App().Take();
-  while (saved.count() == 0 && saving.elapsed() < 600000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (saved.count() == 0 && saving.elapsed() < 1200000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   save = std::max(save, App().Take());
   const double savedMs = Ms(saving.nsecsElapsed());
   rows.push_back({"saving the CSV (the press, and every event until it is saved)", save});
@@ -240,6 +237,7 @@ void Run(std::size_t rounds, double errs, const odds::Tables& tables) {
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it is made, into a file too
   TimedApplication application(argc, argv);
   std::vector<std::size_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));

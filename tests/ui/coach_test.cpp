@@ -12,7 +12,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTableView>
+#include <QAbstractItemView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -291,7 +291,7 @@ TEST_F(CoachTest, TheMistakesOfASessionAndTheirCsvEqualAReplay) {
   const coach::MistakeList& list = w.Coach()->Mistakes();
   EXPECT_EQ(list.Entries(), replay.Entries());
   ASSERT_GT(list.Entries().size(), 10u);
-  QTableView* view = w.Coach()->MistakesView()->List();
+  QAbstractItemView* view = w.Coach()->MistakesView()->List();
   ASSERT_EQ(view->model()->rowCount(), static_cast<int>(replay.Entries().size()));
   EXPECT_EQ(view->model()->index(0, 3).data().toString(),
             ui::CreditsText(replay.Entries()[0].cost.Value(), replay.Entries()[0].decimals));

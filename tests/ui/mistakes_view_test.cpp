@@ -12,7 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTableView>
+#include <QAbstractItemView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,6 +141,17 @@ TEST_F(MistakesViewTest, GradesByLineEqualAReplayAndAHintedDecisionIsNeverRight)
   EXPECT_FALSE(panel.Model()->MostCostlyFirst());
   EXPECT_EQ(panel.Model()->At(0), mistakes.At(mistakes.Size() - 1));
   EXPECT_EQ(panel.Model()->At(panel.List()->currentIndex().row()), picked);
+
+  // A click on a row picks it, and the holds list shows that hand again.
+  w.Coach()->Tabs()->setCurrentWidget(&panel);
+  QTest::qWait(0);
+  panel.List()->scrollToTop();
+  const QRect third = panel.List()->visualRect(model->index(2, ui::MistakesModel::HeldColumn));  // in sight: the list shows four rows at least
+  ASSERT_TRUE(panel.List()->viewport()->rect().contains(third.center()))
+      << panel.List()->viewport()->height() << " high, row at " << third.y();
+  QTest::mouseClick(panel.List()->viewport(), Qt::LeftButton, {}, third.center());
+  EXPECT_EQ(panel.List()->currentIndex().row(), 2);
+  EXPECT_EQ(w.Model()->Holds().hand, panel.Model()->At(2).hand);
 }
 
 // The hand on the table and the last hand drawn are ranked once each, whatever reads them:
@@ -169,7 +180,7 @@ TEST_F(MistakesViewTest, AnEmptyListAfterResetHasNoSidewaysScrollBar) {
     Draw();
     form->DRAWClick();
   }
-  QTableView* list = Panel(w).List();
+  QAbstractItemView* list = Panel(w).List();
   ASSERT_GT(list->model()->rowCount(), 0);
   w.ResetSession();
   QApplication::processEvents();
