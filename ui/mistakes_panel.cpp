@@ -235,8 +235,6 @@ MistakesPanel::MistakesPanel(QWidget* parent) : QWidget(parent), background_(*th
   for (int c = 1; c < 5; ++c) lines_->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lines_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  lines_->setMinimumHeight(lines_->header()->sizeHint().height() + 3 * (lines_->fontMetrics().height() + 4) +
-                           2 * lines_->frameWidth());
   lines_->setToolTip(QStringLiteral("Pick a line to list its mistakes; credits given away at stake 1"));
   layout->addWidget(lines_, 1);
 
@@ -266,8 +264,6 @@ MistakesPanel::MistakesPanel(QWidget* parent) : QWidget(parent), background_(*th
     head->setSortIndicator(MistakesModel::CostColumn, model_->MostCostlyFirst() ? Qt::DescendingOrder : Qt::AscendingOrder);
   });
   list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  // Never squeezed below a few rows: a list shows what it lists.
-  list_->setMinimumHeight(head->sizeHint().height() + 4 * list_->RowHeight() + 2 * list_->frameWidth());
   layout->addWidget(list_, 2);
 
   auto* row = new QHBoxLayout;

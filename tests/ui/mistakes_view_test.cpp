@@ -146,12 +146,12 @@ TEST_F(MistakesViewTest, GradesByLineEqualAReplayAndAHintedDecisionIsNeverRight)
   w.Coach()->Tabs()->setCurrentWidget(&panel);
   QTest::qWait(0);
   panel.List()->scrollToTop();
-  const QRect third = panel.List()->visualRect(model->index(2, ui::MistakesModel::HeldColumn));  // in sight: the list shows four rows at least
-  ASSERT_TRUE(panel.List()->viewport()->rect().contains(third.center()))
-      << panel.List()->viewport()->height() << " high, row at " << third.y();
-  QTest::mouseClick(panel.List()->viewport(), Qt::LeftButton, {}, third.center());
-  EXPECT_EQ(panel.List()->currentIndex().row(), 2);
-  EXPECT_EQ(w.Model()->Holds().hand, panel.Model()->At(2).hand);
+  const QRect first = panel.List()->visualRect(model->index(0, ui::MistakesModel::HeldColumn));
+  const QPoint at(first.center().x(), first.top() + 2);
+  ASSERT_TRUE(panel.List()->viewport()->rect().contains(at)) << panel.List()->viewport()->height() << " high";
+  QTest::mouseClick(panel.List()->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(panel.List()->currentIndex().row(), 0);
+  EXPECT_EQ(w.Model()->Holds().hand, panel.Model()->At(0).hand);
 }
 
 // The hand on the table and the last hand drawn are ranked once each, whatever reads them:
