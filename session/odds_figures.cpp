@@ -1,6 +1,8 @@
 // The Odds window's figures from the engine.
 #include "odds_figures.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace drawlet::session {
@@ -34,6 +36,33 @@ RankedHolds RankHolds(std::span<const CardCode, kHandSize> hand, const odds::Tab
     if (sameAsAbove) r.shared[i] = r.shared[i - 1] = true;
   }
   return r;
+}
+
+namespace {
+
+constexpr int kMostDecimals = 12;
+
+// A value as "%.*f" writes it, read back: 0 for a value that rounds to nothing.
+double Rounded(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return std::strtod(buffer, nullptr);
+}
+
+}  // namespace
+
+int DistinctDecimals(const std::array<odds::HoldValue, kHolds>& holds, int bet) {
+  auto value = [&](std::size_t row) { return holds[row].Value() * bet; };
+  for (int decimals = 2; decimals < kMostDecimals; ++decimals) {
+    bool apart = true;
+    for (std::size_t row = 1; row < holds.size() && apart; ++row) {
+      if (odds::SameValue(holds[row], holds[row - 1])) continue;
+      apart = Rounded(value(row), decimals) != Rounded(value(row - 1), decimals) &&
+              Rounded(value(0) - value(row), decimals) != 0.0;
+    }
+    if (apart) return decimals;
+  }
+  return kMostDecimals;
 }
 
 void ExpectedCredits::Add(const odds::HoldValue& hold, int bet) {
@@ -80,19 +109,6 @@ void SessionFigures::AddHolds(const SessionFigures& other) {
   chosen += other.chosen;
   best += other.best;
   notBest += other.notBest;
-}
-
-SessionFigures HoldFigures(const RoundStretch& rounds, const odds::Tables& tables) {
-  SessionFigures figures;
-  rounds.ForEach([&](const RoundRecord& round) {
-    const std::array<CardCode, kHandSize> dealt = round.Dealt();
-    figures.AddHolds(round, RankHolds(dealt, &tables));
-  });
-  return figures;
-}
-
-double HandCodeProbability(const odds::TableReturn& table, int handCode) {
-  return table.HandCodeProbability(handCode);
 }
 
 }  // namespace drawlet::session

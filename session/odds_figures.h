@@ -29,6 +29,12 @@ struct RankedHolds {
   int RowOf(std::uint8_t mask) const;  // -1 when not valid
   const odds::HoldValue& Best() const { return holds[0]; }
 };
+// The fewest decimals, two at least, at which the values of `holds` (a hand's 32, best first)
+// at `bet` credits tell apart every two holds of different exact value, and every hold below
+// the best gives something away: the rule for every figure of one hand's holds.
+int DistinctDecimals(const std::array<odds::HoldValue, kHolds>& holds, int bet);
+inline int DistinctDecimals(const RankedHolds& holds, int bet) { return holds.valid ? DistinctDecimals(holds.holds, bet) : 2; }
+
 // tables: the engine's shared tables once they are built, else nullptr (slower, no build).
 // Not valid for anything but five distinct cards.
 RankedHolds RankHolds(std::span<const CardCode, kHandSize> hand, const odds::Tables* tables);
@@ -69,12 +75,5 @@ struct SessionFigures {
   double Percent(double credits) const { return staked > 0 ? 100.0 * credits / static_cast<double>(staked) : 0.0; }
   bool operator==(const SessionFigures&) const = default;
 };
-
-// The engine's figures of a stretch of rounds, their hands ranked with `tables`: the work
-// of a long session's backlog, done off the window's thread.
-SessionFigures HoldFigures(const RoundStretch& rounds, const odds::Tables& tables);
-
-// The probability under best play of ending with HandCode `handCode` (0 = no hand, 9 = any pair).
-double HandCodeProbability(const odds::TableReturn& table, int handCode);
 
 }  // namespace drawlet::session

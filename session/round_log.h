@@ -22,6 +22,13 @@ inline std::uint8_t HeldMask(const GameState& state) {
   return mask;
 }
 
+// The five cards on the table, positions 0..4 (as dealt while the round waits for the draw).
+inline std::array<CardCode, kHandSize> TableHand(const GameState& state) {
+  std::array<CardCode, kHandSize> hand{};
+  for (int i = 0; i < kHandSize; ++i) hand[static_cast<std::size_t>(i)] = state.UsedCards[static_cast<std::size_t>(i)];
+  return hand;
+}
+
 // One draw: five cards of 6 bits, the hold mask, the final hand (0..9) and the stake (1..10).
 class RoundRecord {
  public:
@@ -112,7 +119,7 @@ class RoundLog {
     Pending p;
     p.drawing = state.RoundPhase == AwaitDraw;
     if (!p.drawing) return p;
-    for (int i = 0; i < kHandSize; ++i) p.dealt[static_cast<std::size_t>(i)] = state.UsedCards[static_cast<std::size_t>(i)];
+    p.dealt = TableHand(state);
     p.hold = HeldMask(state);
     p.bet = state.PlayerBet;
     return p;

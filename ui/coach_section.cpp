@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -55,12 +54,18 @@ CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillS
     if (on) chart_->Want();
   });
   connect(training_, &TrainingPanel::holdWanted, this, &CoachSection::holdWanted);
+  // A hint for the hand on the table: the round it becomes is decided with help.
+  connect(training_, &TrainingPanel::hinted, this, [this] {
+    if (walk_ && log_) walk_->MarkAssisted(log_->Size());
+  });
   connect(mistakesView_, &MistakesPanel::chosen, this, &CoachSection::mistakeChosen);
   connect(chart_, &ChartPanel::chartReady, this, [this] {
     const ChartBook* book = chart_->Book();
     training_->SetChart(book->reader);
-    mistakes_.FillLines(book->reader);
-    mistakesView_->Show(mistakes_);
+    if (walk_) {
+      walk_->SetChart(book->reader);
+      mistakesView_->LinesArrived();
+    }
     if (book->reader.Ready()) {
       drill_->SetKind([reader = book->reader](std::span<const CardCode, kHandSize> hand,
                                                const std::array<odds::HoldValue, 32>&) {
@@ -83,37 +88,26 @@ bool CoachSection::AllowDraw(const GameState& state, const session::RankedHolds&
   return training_->AllowDraw(state, holds.holds);
 }
 
-void CoachSection::ResetSession(const session::RoundLog& log) {
-  evaluated_ = log.Size();
-  mistakes_.Reset();
-  mistakesView_->Show(mistakes_);
+void CoachSection::Attach(coach::SessionWalk& walk, const session::RoundLog& log) {
+  walk_ = &walk;
+  log_ = &log;
+  mistakesView_->Attach(walk);
+  coach::SessionWalk::Listener listener;
+  listener.beforeTake = [this](const coach::RoundsTaken& t) { mistakesView_->BeforeTake(t); };
+  listener.afterTake = [this](const coach::RoundsTaken& t) { mistakesView_->AfterTake(t); };
+  listener.beforeReset = [this] { mistakesView_->BeforeReset(); };
+  listener.afterReset = [this] { mistakesView_->AfterReset(); };
+  listener.backlogDone = [this] { emit backlogDone(); };
+  walk.SetListener(std::move(listener));
+  if (chart_->Ready()) walk.SetChart(chart_->Book()->reader);
 }
 
-void CoachSection::TakeRounds(const session::RoundLog& log, const odds::Tables* tables) {
-  // Mistakes wait for the engine's tables; their lines come with the chart (FillLines).
-  if (!tables) return;
-  const coach::ChartReader reader = chart_->Ready() ? chart_->Book()->reader : coach::ChartReader{};
-  // A long backlog (rounds played before the window opened) goes a block at a time, each a
-  // millisecond or two, so that no press waits for it.
-  const std::size_t end = std::min(log.Size(), evaluated_ + kMistakesAtOnce);
-  for (; evaluated_ < end; ++evaluated_) {
-    const session::RoundRecord& r = log[evaluated_];
-    const auto dealt = r.Dealt();
-    const session::RankedHolds holds = session::RankHolds(dealt, tables);
-    if (!holds.valid) continue;
-    if (auto m = coach::MistakeOf(dealt, r.Hold(), r.Bet(), holds.holds, reader)) mistakes_.Add(std::move(*m));
-  }
-  mistakesView_->Show(mistakes_);
-  if (evaluated_ < log.Size() && !moreQueued_) {
-    moreQueued_ = true;
-    QTimer::singleShot(0, this, [this, &log, tables] {
-      moreQueued_ = false;
-      TakeRounds(log, tables);
-    });
-  }
+const coach::MistakeList& CoachSection::Mistakes() const {
+  static const coach::MistakeList none;
+  return walk_ ? walk_->Mistakes() : none;
 }
 
-void CoachSection::Refresh(const GameState& state, const session::RoundLog& log, const session::RankedHolds* current,
+void CoachSection::Refresh(const GameState& state, const session::RoundLog& log, const coach::HandAnalysis& analysis,
                            const odds::Tables* tables) {
   if (tables && !tablesGiven_) {
     drill_->SetTables(tables);
@@ -123,35 +117,32 @@ void CoachSection::Refresh(const GameState& state, const session::RoundLog& log,
   const bool drawing = state.RoundPhase == AwaitDraw;
   const bool hidden = drawing && TrainingOn();
   const std::uint8_t mask = session::HeldMask(state);
-  training_->ShowRound(state, current && current->valid ? &current->holds : nullptr);
-  TakeRounds(log, tables);
+  const session::RankedHolds* current = drawing ? analysis.OnTable() : nullptr;
+  const session::RankedHolds* last = drawing ? nullptr : analysis.LastDrawn();
+  training_->ShowRound(state, current ? &current->holds : nullptr);
 
   ChartPanel::Round round;
   if (drawing) {
     round.dealt = true;
     round.training = hidden;
-    std::copy_n(state.UsedCards.begin(), kHandSize, round.hand.begin());
+    round.hand = session::TableHand(state);
     round.hold = mask;
   } else if (!log.Empty() && state.UsedCards[0] != 0) {
-    const session::RoundRecord& last = log.Back();
+    const session::RoundRecord& drawn = log.Back();
     round.dealt = true;
-    round.hand = last.Dealt();
-    round.hold = last.Hold();
-    if (tables) {
-      const session::RankedHolds holds = session::RankHolds(round.hand, tables);
-      const int row = holds.RowOf(last.Hold());
-      if (row >= 0) round.cost = coach::Cost(holds.Best(), holds.holds[static_cast<std::size_t>(row)], last.Bet());
+    round.hand = drawn.Dealt();
+    round.hold = drawn.Hold();
+    if (tables && last) {
+      const int row = last->RowOf(drawn.Hold());
+      if (row >= 0) round.cost = coach::Cost(last->Best(), last->holds[static_cast<std::size_t>(row)], drawn.Bet());
     }
   }
   chart_->ShowRound(round);
 
-  if (drawing && current && current->valid && !hidden) {
+  if (current && !hidden) {
     why_->Show(current->hand, current->holds, mask, session::GamePayTable());
-  } else if (!drawing && !log.Empty() && tables) {
-    const session::RoundRecord& last = log.Back();
-    const auto dealt = last.Dealt();
-    const session::RankedHolds holds = session::RankHolds(dealt, tables);
-    if (holds.valid) why_->Show(dealt, holds.holds, last.Hold(), session::GamePayTable());
+  } else if (!drawing && last && tables) {
+    why_->Show(last->hand, last->holds, log.Back().Hold(), session::GamePayTable());
   } else {
     why_->Clear(hidden ? QStringLiteral("Training: your hold against the best shows after the draw") : QString());
   }

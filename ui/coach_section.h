@@ -12,6 +12,7 @@
 #include "chart_panel.h"
 #include "mistakes.h"
 #include "odds_figures.h"
+#include "round_analysis.h"
 #include "round_log.h"
 
 class QShortcut;
@@ -36,17 +37,18 @@ class CoachSection : public QWidget {
   void AddFirstTab(QWidget* page, const QString& title);  // a page of the window's own, shown first
   bool TrainingOn() const;
 
-  // Reads the game again. current: the hand on the table's holds while it waits for the draw
-  // (nullptr otherwise or while not worked out); tables: the engine's tables once built.
-  void Refresh(const GameState& state, const session::RoundLog& log, const session::RankedHolds* current,
+  // The window's analysis of the hands and its walk over the log: the panels read the holds
+  // from the one and the mistakes and grades from the other; the walk tells its changes here.
+  void Attach(coach::SessionWalk& walk, const session::RoundLog& log);
+
+  // Reads the game again, from the window's analysis; tables: the engine's tables once built.
+  void Refresh(const GameState& state, const session::RoundLog& log, const coach::HandAnalysis& analysis,
                const odds::Tables* tables);
-  // The session's figures start again (the Odds window's Reset): the mistakes are cleared.
-  void ResetSession(const session::RoundLog& log);
 
   // Before the Draw that replaces cards, with training on: false holds it back.
   bool AllowDraw(const GameState& state, const session::RankedHolds& holds);
 
-  const coach::MistakeList& Mistakes() const { return mistakes_; }
+  const coach::MistakeList& Mistakes() const;
   ChartPanel* Chart() const { return chart_; }
   WhyPanel* Why() const { return why_; }
   MistakesPanel* MistakesView() const { return mistakesView_; }
@@ -57,10 +59,9 @@ class CoachSection : public QWidget {
   void holdWanted(std::uint8_t mask);               // the hint's cards, to hold on the table
   void mistakeChosen(const coach::Mistake& mistake);  // to show that hand's holds again
   void trainingToggled(bool on);
+  void backlogDone();  // the walk's backlog is all in
 
  private:
-  void TakeRounds(const session::RoundLog& log, const odds::Tables* tables);
-
   TrainingPanel* training_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   ChartPanel* chart_ = nullptr;
@@ -68,10 +69,8 @@ class CoachSection : public QWidget {
   MistakesPanel* mistakesView_ = nullptr;
   DrillPanel* drill_ = nullptr;
   QShortcut* hintKey_ = nullptr;
-  coach::MistakeList mistakes_;
-  static constexpr std::size_t kMistakesAtOnce = 1000;  // rounds looked at per event, at most
-  std::size_t evaluated_ = 0;  // the rounds of the log looked at for mistakes
-  bool moreQueued_ = false;    // a call for the next block of a backlog is on its way
+  coach::SessionWalk* walk_ = nullptr;
+  const session::RoundLog* log_ = nullptr;
   bool tablesGiven_ = false;
 };
 

@@ -29,7 +29,7 @@ OddsBackground::~OddsBackground() {
   shared_->alive = false;
 }
 
-void OddsBackground::Post(const std::shared_ptr<Shared>& shared, QObject* receiver, std::function<void()> call) {
+void OddsBackground::Deliver(const std::shared_ptr<Shared>& shared, QObject* receiver, std::function<void()> call) {
   std::lock_guard lock(shared->mutex);
   if (!shared->alive) return;
   // Queued while the receiver lives: Qt drops the calls still queued for an object it destroys.
@@ -43,11 +43,11 @@ void OddsBackground::StartEngine(const session::EngineWork& work,
   QObject* receiver = &receiver_;
   session::EngineReport report;
   report.tablesBuilt = [shared, receiver, tablesBuilt](std::shared_ptr<const odds::Tables> tables) {
-    Post(shared, receiver, [tablesBuilt, tables] { tablesBuilt(tables); });
+    Deliver(shared, receiver, [tablesBuilt, tables] { tablesBuilt(tables); });
   };
   report.progress = [shared](double done) { shared->progress.store(done); };
   report.tableReturn = [shared, receiver, tableReturn](const odds::TableReturn& result) {
-    Post(shared, receiver, [tableReturn, result] { tableReturn(result); });
+    Deliver(shared, receiver, [tableReturn, result] { tableReturn(result); });
   };
   std::thread([work, report] {
     LowerPriority();
@@ -55,14 +55,12 @@ void OddsBackground::StartEngine(const session::EngineWork& work,
   }).detach();
 }
 
-void OddsBackground::StartBacklog(session::RoundStretch rounds, std::shared_ptr<const odds::Tables> tables,
-                                  std::function<void(const session::SessionFigures&)> done) {
+void OddsBackground::Run(std::function<void(const Post&)> job) {
   std::shared_ptr<Shared> shared = shared_;
   QObject* receiver = &receiver_;
-  std::thread([shared, receiver, rounds = std::move(rounds), tables = std::move(tables), done = std::move(done)] {
+  std::thread([shared, receiver, job = std::move(job)] {
     LowerPriority();
-    const session::SessionFigures figures = session::HoldFigures(rounds, *tables);
-    Post(shared, receiver, [done, figures] { done(figures); });
+    job([shared, receiver](std::function<void()> call) { OddsBackground::Deliver(shared, receiver, std::move(call)); });
   }).detach();
 }
 

@@ -28,9 +28,10 @@ class OddsBackground {
                    std::function<void(const odds::TableReturn&)> tableReturn);
   double Progress() const { return shared_->progress.load(); }
 
-  // The engine's figures of `rounds`, worked out with `tables`.
-  void StartBacklog(session::RoundStretch rounds, std::shared_ptr<const odds::Tables> tables,
-                    std::function<void(const session::SessionFigures&)> done);
+  // Runs `job` on a thread of its own; it hands calls back to the receiver's thread through
+  // the function it is given (a call the receiver no longer lives for is dropped).
+  using Post = std::function<void(std::function<void()>)>;
+  void Run(std::function<void(const Post&)> job);
 
  private:
   struct Shared {
@@ -39,7 +40,7 @@ class OddsBackground {
     std::atomic<double> progress{0.0};
   };
   // Runs `call` on the receiver's thread, unless the window has gone by then.
-  static void Post(const std::shared_ptr<Shared>& shared, QObject* receiver, std::function<void()> call);
+  static void Deliver(const std::shared_ptr<Shared>& shared, QObject* receiver, std::function<void()> call);
 
   QObject& receiver_;
   std::shared_ptr<Shared> shared_;

@@ -7,8 +7,6 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "card_names.h"
-#include "table_widgets.h"  // CardAccessibleName
 
 namespace drawlet::ui {
 
@@ -17,7 +15,6 @@ namespace {
 constexpr int kRowHeight = 22;
 constexpr int kMiniWidth = 26, kMiniHeight = 20, kMiniGap = 3;
 constexpr int kVisibleHolds = 10;
-constexpr int kMostDecimals = 12;
 
 bool Held(std::uint8_t mask, int position) { return (mask >> position & 1u) != 0; }
 
@@ -30,74 +27,19 @@ int RankWidth(const QFont& font) {
 
 }  // namespace
 
-QString ShortCardName(CardCode code) { return QString::fromStdString(SymbolCardName(code)); }
-
-QString ShortHoldText(std::span<const CardCode, kHandSize> hand, std::uint8_t mask) {
-  QStringList names;
-  for (int i = 0; i < kHandSize; ++i) {
-    if (Held(mask, i)) names << ShortCardName(hand[static_cast<std::size_t>(i)]);
-  }
-  return names.isEmpty() ? QStringLiteral("nothing") : names.join(QLatin1Char(' '));
-}
-
-QString LongHoldText(std::span<const CardCode, kHandSize> hand, std::uint8_t mask) {
-  QStringList names;
-  for (int i = 0; i < kHandSize; ++i) {
-    if (Held(mask, i)) names << CardAccessibleName(hand[static_cast<std::size_t>(i)], false);
-  }
-  return names.isEmpty() ? QStringLiteral("nothing (draw five)") : names.join(QStringLiteral(", "));
-}
-
-QString CreditsText(double credits, int decimals) {
-  QString text = QString::number(credits, 'f', decimals);
-  // No "-0.00" for a value that rounds to nothing.
-  if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) == text.size() - 2) text.remove(0, 1);
-  if (text.startsWith(QLatin1Char('-'))) text.replace(0, 1, QChar(u'\u2212'));
-  return text;
-}
-
-int DistinctDecimals(const session::RankedHolds& holds, int bet) {
-  if (!holds.valid) return 2;
-  auto value = [&](std::size_t row) { return holds.holds[row].Value() * bet; };
-  const QString zero = QString::number(0.0, 'f', 2);
-  for (int decimals = 2; decimals < kMostDecimals; ++decimals) {
-    bool apart = true;
-    for (std::size_t row = 1; row < holds.holds.size() && apart; ++row) {
-      if (odds::SameValue(holds.holds[row], holds.holds[row - 1])) continue;
-      apart = QString::number(value(row), 'f', decimals) != QString::number(value(row - 1), 'f', decimals) &&
-              CreditsText(value(0) - value(row), decimals).toDouble() != 0.0;
-    }
-    if (apart) return decimals;
-  }
-  return kMostDecimals;
-}
-
-QString RankText(const session::RankedHolds& holds, int row) {
-  const auto i = static_cast<std::size_t>(row);
-  return QString::number(holds.rank[i]) + (holds.shared[i] ? QStringLiteral("=") : QString());
-}
-
-QString BestHoldsText(const session::RankedHolds& holds) {
-  QStringList best;
-  for (std::size_t row = 0; row < holds.holds.size() && holds.rank[row] == 1; ++row) {
-    best << ShortHoldText(holds.hand, holds.holds[row].mask);
-  }
-  return best.join(QStringLiteral(" or "));
-}
-
 void HoldsModel::Show(const session::RankedHolds& holds, int bet, std::optional<std::uint8_t> chosen) {
   if (!holds_.valid || !holds.valid || holds_.hand != holds.hand) {
     beginResetModel();
     holds_ = holds;
     bet_ = bet;
-    decimals_ = DistinctDecimals(holds_, bet_);
+    decimals_ = session::DistinctDecimals(holds_, bet_);
     chosen_ = chosen;
     endResetModel();
     return;
   }
   // The same hand: only the stake and the marked hold can have changed.
   bet_ = bet;
-  decimals_ = DistinctDecimals(holds_, bet_);
+  decimals_ = session::DistinctDecimals(holds_, bet_);
   chosen_ = chosen;
   emit dataChanged(index(0), index(session::kHolds - 1));
 }
@@ -262,23 +204,9 @@ HoldsPanel::HoldsPanel(QWidget* parent) : QWidget(parent) {
   layout->addWidget(verdictLine_);
 }
 
-const session::RankedHolds& HoldsPanel::Analyse(std::span<const CardCode, kHandSize> hand, const odds::Tables* tables) {
-  if (!analysed_.valid || !std::equal(hand.begin(), hand.end(), analysed_.hand.begin())) {
-    analysed_ = session::RankHolds(hand, tables);
-  }
-  return analysed_;
-}
-
-void HoldsPanel::Show(const GameState& state, const session::RoundLog& log, const odds::Tables* tables) {
-  const std::array<CardCode, kHandSize> onTable = {state.UsedCards[0], state.UsedCards[1], state.UsedCards[2],
-                                                   state.UsedCards[3], state.UsedCards[4]};
-  const session::RankedHolds* shown = nullptr;
+void HoldsPanel::Show(const GameState& state, const session::RoundLog& log, const coach::HandAnalysis& analysis) {
   onTable_ = state.RoundPhase == AwaitDraw;
-  if (onTable_) {
-    shown = &Analyse(onTable, tables);
-  } else if (!log.Empty()) {
-    shown = &Analyse(log.Back().Dealt(), tables);
-  }
+  const session::RankedHolds* shown = onTable_ ? analysis.OnTable() : analysis.LastDrawn();
   const HoldsModel& m = *model_;
   if (shown == nullptr || !shown->valid) {
     onTable_ = false;
@@ -340,8 +268,7 @@ void HoldsPanel::Show(const GameState& state, const session::RoundLog& log, cons
   }
 }
 
-void HoldsPanel::ShowMistake(const coach::Mistake& mistake, const odds::Tables* tables) {
-  const session::RankedHolds& holds = Analyse(mistake.hand, tables);
+void HoldsPanel::ShowMistake(const coach::Mistake& mistake, const session::RankedHolds& holds) {
   if (!holds.valid) return;
   onTable_ = false;  // an old hand: a row click holds nothing on the table
   const HoldsModel& m = *model_;

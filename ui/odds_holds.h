@@ -10,30 +10,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "hold_text.h"
 #include "mistakes.h"
 #include "odds_figures.h"
+#include "round_analysis.h"
 #include "round_log.h"
 
 class QLabel;
 class QListView;
 
 namespace drawlet::ui {
-
-// "A♠", "10♥": a card's short name.
-QString ShortCardName(CardCode code);
-// "A♠ K♠" for the held cards of a hand, "nothing" for none.
-QString ShortHoldText(std::span<const CardCode, kHandSize> hand, std::uint8_t mask);
-// "Ace of Spades, King of Spades", or "nothing (draw five)".
-QString LongHoldText(std::span<const CardCode, kHandSize> hand, std::uint8_t mask);
-// Credits with `decimals` decimals; "-" for a negative sign is the minus sign.
-QString CreditsText(double credits, int decimals = 2);
-// The fewest decimals, two at least, at which the holds' values at `bet` credits tell apart
-// every two holds of different exact value, and every hold below the best gives something away.
-int DistinctDecimals(const session::RankedHolds& holds, int bet);
-// "1", or "1=" for a rank shared by holds of exactly the same value.
-QString RankText(const session::RankedHolds& holds, int row);
-// The best holds, "A♠ K♠", or "A♠ K♠ or A♠ K♠ Q♠" when several share the first rank.
-QString BestHoldsText(const session::RankedHolds& holds);
 
 class HoldsModel : public QAbstractListModel {
   Q_OBJECT
@@ -77,14 +63,13 @@ class HoldsPanel : public QWidget {
  public:
   explicit HoldsPanel(QWidget* parent = nullptr);
 
-  // The hand on the table while it waits for the draw, else the last hand drawn; `tables`:
-  // the engine's tables once built (faster), else nullptr.
-  void Show(const GameState& state, const session::RoundLog& log, const odds::Tables* tables);
-  const session::RankedHolds& Analysed() const { return analysed_; }  // the last hand worked out
+  // The hand on the table while it waits for the draw, else the last hand drawn, as the
+  // window's analysis of them has them.
+  void Show(const GameState& state, const session::RoundLog& log, const coach::HandAnalysis& analysis);
   // Training mode: the hand on the table shows no ranks and no best hold until it is drawn.
   void SetTraining(bool on) { training_ = on; }
   // A mistake of the session: that hand's holds again, the hold drawn marked, until the next Show.
-  void ShowMistake(const coach::Mistake& mistake, const odds::Tables* tables);
+  void ShowMistake(const coach::Mistake& mistake, const session::RankedHolds& holds);
 
   HoldsModel* Model() const { return model_; }
   QListView* View() const { return view_; }
@@ -94,12 +79,9 @@ class HoldsPanel : public QWidget {
   void holdClicked(std::uint8_t mask);
 
  private:
-  const session::RankedHolds& Analyse(std::span<const CardCode, kHandSize> hand, const odds::Tables* tables);
-
   HoldsModel* model_ = nullptr;
   QListView* view_ = nullptr;
   QLabel *handLine_ = nullptr, *verdictLine_ = nullptr;
-  session::RankedHolds analysed_;
   bool onTable_ = false;  // the list shows the hand on the table, not yet drawn
   bool training_ = false;
 };

@@ -7,15 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "odds_holds.h"  // CreditsText
+#include "hold_text.h"
 
 namespace drawlet::ui {
-
-namespace {
-
-QString Percent(double value) { return QString::number(value, 'f', 2) + QLatin1Char('%'); }
-
-}  // namespace
 
 SessionPanel::SessionPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("sessionPanel"));
@@ -79,11 +73,9 @@ void SessionPanel::Show(const session::SessionFigures& s, bool expected) {
   Set(chosen_, !expected ? wait : s.staked ? Percent(s.Percent(s.chosen.Value())) : none);
   Set(best_, !expected ? wait : s.staked ? Percent(s.Percent(s.best.Value())) : none);
   // A hold below the best never gives away "0.00": as many decimals as it takes.
-  int decimals = 2;
-  while (s.notBest > 0 && decimals < 12 && CreditsText(s.GivenAway(), decimals).toDouble() == 0.0) ++decimals;
   Set(givenAway_, !expected ? wait
                             : QStringLiteral("%1 credits in %2 of %3 rounds")
-                                  .arg(CreditsText(s.GivenAway(), decimals))
+                                  .arg(SomeCreditsText(s.GivenAway(), s.notBest > 0))
                                   .arg(s.notBest)
                                   .arg(s.rounds));
 }

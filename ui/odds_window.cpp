@@ -12,8 +12,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "game_charts.h"
 #include "coach_section.h"
+#include "game_charts.h"
+#include "hold_text.h"
 #include "odds_chart.h"
 #include "odds_holds.h"
 #include "odds_place.h"
@@ -23,8 +24,6 @@
 namespace drawlet::ui {
 
 namespace {
-
-QString Percent(double value) { return QString::number(value, 'f', 2) + QLatin1Char('%'); }
 
 QLabel* Heading(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -37,7 +36,10 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 }  // namespace
 
 OddsWindow::OddsWindow(TableLink& table, session::EngineWork work)
-    : QWidget(nullptr, Qt::Window), table_(table), background_(*this) {
+    : QWidget(nullptr, Qt::Window),
+      table_(table),
+      background_(*this),
+      walk_([this](std::function<void(const coach::SessionWalk::Post&)> job) { background_.Run(std::move(job)); }) {
   setObjectName(QStringLiteral("OddsWindow"));
   setWindowTitle(QStringLiteral("Odds"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing the table ends the program, this window does not
@@ -89,11 +91,17 @@ OddsWindow::OddsWindow(TableLink& table, session::EngineWork work)
   });
   connect(coach_, &CoachSection::holdWanted, this, [this](std::uint8_t mask) { table_.HoldCards(mask); });
   connect(coach_, &CoachSection::mistakeChosen, this,
-          [this](const coach::Mistake& m) { holds_->ShowMistake(m, EngineTables()); });
+          [this](const coach::Mistake& m) { holds_->ShowMistake(m, analysis_.Of(m.hand, EngineTables())); });
   scroll_->setWidget(content);
 
   // The table's keys act here too, each through the table's own handler.
   table_.AddTableKeys(*this);
+
+  coach_->Attach(walk_, table_.Rounds());
+  connect(coach_, &CoachSection::backlogDone, this, [this] {
+    Refresh();
+    emit backlogDone();
+  });
 
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(100);
@@ -147,25 +155,25 @@ void OddsWindow::UpdateGate() { table_.SetDrawGate(isVisible() && coach_->Traini
 bool OddsWindow::AllowDraw() {
   const GameState& state = table_.GameView();
   if (state.RoundPhase != AwaitDraw || !coach_->TrainingOn()) return true;
-  const std::array<CardCode, kHandSize> hand = {state.UsedCards[0], state.UsedCards[1], state.UsedCards[2],
-                                                state.UsedCards[3], state.UsedCards[4]};
-  const session::RankedHolds& shown = holds_->Analysed();
-  if (shown.valid && shown.hand == hand) return coach_->AllowDraw(state, shown);
-  return coach_->AllowDraw(state, session::RankHolds(hand, EngineTables()));
+  // The hand on the table as the window has it: ranked now only if the window has not read it yet.
+  analysis_.Update(state, table_.Rounds(), EngineTables());
+  const session::RankedHolds* onTable = analysis_.OnTable();
+  return onTable == nullptr || coach_->AllowDraw(state, *onTable);
 }
 
 void OddsWindow::Refresh() {
   // Hidden, it waits: showing it reads everything again.
   if (!isVisible() && testAttribute(Qt::WA_WState_Created)) return;
+  // The hands ranked once, the new rounds taken once; every panel reads them from here.
   const GameState& state = table_.GameView();
+  const session::RoundLog& log = table_.Rounds();
+  analysis_.Update(state, log, EngineTables());
+  walk_.Advance(log, EngineTables(), analysis_);
   holds_->SetTraining(coach_->TrainingOn());
-  holds_->Show(state, table_.Rounds(), EngineTables());
+  holds_->Show(state, log, analysis_);
   ShowTable();
   ShowSession();
-  const session::RankedHolds& shown = holds_->Analysed();
-  const bool onTable = state.RoundPhase == AwaitDraw && shown.valid &&
-                       std::equal(shown.hand.begin(), shown.hand.end(), state.UsedCards.begin());
-  coach_->Refresh(state, table_.Rounds(), onTable ? &shown : nullptr, EngineTables());
+  coach_->Refresh(state, log, analysis_, EngineTables());
 }
 
 void OddsWindow::ShowTable() {
@@ -186,65 +194,21 @@ void OddsWindow::ShowTable() {
   tableLine_->setText(text);
 }
 
-bool OddsWindow::SessionComplete() const {
-  return TablesReady() && !backlogRunning_ && ranked_ == table_.Rounds().Size();
-}
+bool OddsWindow::SessionComplete() const { return TablesReady() && walk_.Complete(table_.Rounds()); }
 
 void OddsWindow::ResetSession() {
-  const session::RoundLog& log = table_.Rounds();
-  ranked_ = log.Size();
-  startTotals_ = log.Totals();
-  rankedFigures_ = {};
-  ++generation_;
-  coach_->ResetSession(log);
+  walk_.Reset(table_.Rounds());
   Refresh();
-}
-
-void OddsWindow::CountSession() {
-  const session::RoundLog& log = table_.Rounds();
-  if (TablesReady() && !backlogRunning_ && ranked_ < log.Size()) {
-    if (log.Size() - ranked_ > kRankAtOnce) {
-      // A long backlog: ranked off this thread, which reads the log's blocks as they stand,
-      // while the rounds go on.
-      backlogRunning_ = true;
-      const std::size_t end = log.Size();
-      const int generation = generation_;
-      background_.StartBacklog(log.From(ranked_), tables_,
-                               [this, generation, end](const session::SessionFigures& figures) {
-                                 OnBacklog(generation, end, figures);
-                               });
-    } else {
-      const session::RankedHolds& shown = holds_->Analysed();
-      for (; ranked_ < log.Size(); ++ranked_) {
-        const session::RoundRecord& round = log[ranked_];
-        const std::array<CardCode, kHandSize> dealt = round.Dealt();
-        const bool same = shown.valid && shown.hand == dealt;
-        rankedFigures_.AddHolds(round, same ? shown : session::RankHolds(dealt, EngineTables()));
-      }
-    }
-  }
-  session_ = rankedFigures_;
-  session_.SetPlay(log.Totals().Since(startTotals_));
-}
-
-void OddsWindow::OnBacklog(int generation, std::size_t end, const session::SessionFigures& figures) {
-  backlogRunning_ = false;
-  if (generation == generation_) {
-    rankedFigures_.AddHolds(figures);
-    ranked_ = end;
-  }
-  Refresh();
-  emit backlogDone();
 }
 
 void OddsWindow::ShowSession() {
-  CountSession();
+  session_ = walk_.Figures(table_.Rounds());
   sessionPanel_->Show(session_, SessionComplete());
   std::optional<std::array<double, kHandCodes>> expected;
   if (tableReturn_) {
     expected.emplace();
     for (int code = 0; code < kHandCodes; ++code) {
-      (*expected)[static_cast<std::size_t>(code)] = session_.rounds * session::HandCodeProbability(*tableReturn_, code);
+      (*expected)[static_cast<std::size_t>(code)] = session_.rounds * tableReturn_->HandCodeProbability(code);
     }
   }
   chart_->SetCounts(session_.got, expected);

@@ -14,6 +14,7 @@
 #include "mistakes.h"
 #include "odds_background.h"
 #include "odds_figures.h"
+#include "round_analysis.h"
 #include "table_link.h"
 
 class QLabel;
@@ -39,7 +40,7 @@ class OddsWindow : public QWidget, private DrawGate {
 
   // Rounds the window ranks on its own thread at once; a longer backlog goes to a thread of
   // its own, so that no press waits for it.
-  static constexpr std::size_t kRankAtOnce = 1000;
+  static constexpr std::size_t kRankAtOnce = coach::SessionWalk::kAtOnce;
 
   // Reads the game again; the table window calls this after every action.
   void Refresh();
@@ -55,6 +56,9 @@ class OddsWindow : public QWidget, private DrawGate {
   HoldsModel* Model() const;
   QListView* HoldsView() const;
   const session::SessionFigures& Session() const { return session_; }
+  // The hands of the game as worked out once for every panel, and the walk over the log.
+  const coach::HandAnalysis& Analysis() const { return analysis_; }
+  const coach::SessionWalk& Walk() const { return walk_; }
   bool SessionComplete() const;  // every round of the session has its expected figures
   const std::optional<odds::TableReturn>& TableFigures() const { return tableReturn_; }
   bool TablesReady() const { return tables_ != nullptr; }
@@ -64,7 +68,6 @@ class OddsWindow : public QWidget, private DrawGate {
   // The background's results, on the window's thread.
   void OnTablesReady(std::shared_ptr<const odds::Tables> tables);
   void OnTableReturn(const odds::TableReturn& result);
-  void OnBacklog(int generation, std::size_t end, const session::SessionFigures& figures);
 
  signals:
   void tablesReady();
@@ -79,7 +82,6 @@ class OddsWindow : public QWidget, private DrawGate {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void CountSession();
   const odds::Tables* EngineTables() const;
   void ShowTable();
   void ShowSession();
@@ -96,14 +98,11 @@ class OddsWindow : public QWidget, private DrawGate {
   QTimer* progressTimer_ = nullptr;
 
   session::SessionFigures session_;   // as last shown
-  session::PlayTotals startTotals_;   // the log's totals before the session's first round
-  session::SessionFigures rankedFigures_;  // the engine's figures of the session's rounds up to ranked_
-  std::size_t ranked_ = 0;            // the rounds of the log taken into holds_
-  bool backlogRunning_ = false;
-  int generation_ = 0;                // a reset makes a backlog still running stale
   std::shared_ptr<const odds::Tables> tables_;
   std::optional<odds::TableReturn> tableReturn_;
-  OddsBackground background_;  // last: it goes first, and drops what is still to come
+  OddsBackground background_;  // it goes before the walk, and drops what is still to come
+  coach::HandAnalysis analysis_;
+  coach::SessionWalk walk_;
 };
 
 }  // namespace drawlet::ui

@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "odds_holds.h"
+#include "hold_text.h"
+#include "round_log.h"
 #include "verdict.h"
 
 namespace drawlet::ui {
@@ -75,8 +76,7 @@ QString TrainingPanel::Line() const { return line_->text(); }
 
 void TrainingPanel::ShowRound(const GameState& state, const std::array<odds::HoldValue, 32>* holds) {
   const bool drawing = state.RoundPhase == AwaitDraw;
-  std::array<CardCode, kHandSize> hand{};
-  std::copy_n(state.UsedCards.begin(), kHandSize, hand.begin());
+  const std::array<CardCode, kHandSize> hand = session::TableHand(state);
   const bool newHand = drawing && (!drawing_ || hand != hand_);
   const std::uint8_t hold = session::HeldMask(state);
   if (newHand) {
@@ -99,11 +99,12 @@ void TrainingPanel::ShowRound(const GameState& state, const std::array<odds::Hol
 
 bool TrainingPanel::AllowDraw(const GameState& state, const std::array<odds::HoldValue, 32>& holds) {
   if (!On() || state.RoundPhase != AwaitDraw) return true;
-  std::array<CardCode, kHandSize> hand{};
-  std::copy_n(state.UsedCards.begin(), kHandSize, hand.begin());
+  const std::array<CardCode, kHandSize> hand = session::TableHand(state);
   const coach::GateAnswer answer = gate_.BeforeDraw(hand, session::HeldMask(state), holds, state.PlayerBet);
   if (!answer.holdBack) return true;
-  QString text = QStringLiteral("Held back: this hold gives away %1 credits").arg(CreditsText(answer.givenAway.Value()));
+  // As many decimals as the hand's holds need to tell them apart: never "0.00" for a cost.
+  QString text = QStringLiteral("Held back: this hold gives away %1 credits")
+                     .arg(CreditsText(answer.givenAway.Value(), session::DistinctDecimals(holds, state.PlayerBet)));
   if (chart_.Ready()) {
     if (const auto line = chart_.deciding(hand)) {
       text += QStringLiteral(" and breaks line %1, %2").arg(line->number).arg(QString::fromStdString(coach::WordsInside(line->words)));
@@ -125,6 +126,7 @@ void TrainingPanel::Hint() {
     line_->setText(QStringLiteral("Hint: the holds are being worked out"));
     return;
   }
+  emit hinted();  // the decision on this hand is no longer the player's alone
   if (hintStep_ == 0 && chart_.Ready()) {
     hintStep_ = 1;
     if (const auto line = chart_.deciding(hand_)) {

@@ -49,6 +49,7 @@ class TrainingPanel : public QWidget {
  signals:
   void toggled(bool on);
   void holdWanted(std::uint8_t mask);  // the hint's last step: these cards, held on the table
+  void hinted();                       // a hint was given for the hand on the table
 
  private:
   QCheckBox* box_ = nullptr;

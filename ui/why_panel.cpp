@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "compare.h"
-#include "odds_holds.h"
+#include "credits.h"
+#include "hold_text.h"
 #include "pay_table.h"
 
 namespace drawlet::ui {
@@ -77,9 +78,14 @@ void WhyPanel::Clear(const QString& why) {
 void WhyPanel::Show(std::span<const CardCode, kHandSize> hand, const std::array<odds::HoldValue, 32>& holds,
                     std::uint8_t held, const odds::PayTable& table) {
   const coach::HoldComparison c = coach::Compare(holds, held, table);
-  title_->setText(QStringLiteral("Yours: %1 (%2 per credit)   Best: %3 (%4 per credit)")
+  // A hold worth exactly as much as the best is a best hold too: the other is named as tying.
+  const int row = coach::RowOf(holds, held);
+  const bool ties = c.held.mask != c.best.mask && row >= 0 && odds::SameValue(holds[static_cast<std::size_t>(row)], holds[0]);
+  title_->setText((ties ? QStringLiteral("Yours: %1 (%2 per credit), as good as the best: it ties with %3 (%4 per credit)")
+                        : QStringLiteral("Yours: %1 (%2 per credit)   Best: %3 (%4 per credit)"))
                       .arg(ShortHoldText(hand, c.held.mask), QString::number(c.held.value, 'f', 4),
                            ShortHoldText(hand, c.best.mask), QString::number(c.best.value, 'f', 4)));
+  table_->horizontalHeaderItem(2)->setText(ties ? QStringLiteral("Tied: chance") : QStringLiteral("Best: chance"));
   std::array<std::array<double, 4>, kRows> cells{};
   for (int k = 0; k < odds::kCategories; ++k) {
     auto& row = cells[static_cast<std::size_t>(RowOfCategory(k))];

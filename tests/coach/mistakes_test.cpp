@@ -61,6 +61,7 @@ TEST(MistakeList, KeepsTheCostlyHoldsOfASessionSortedByCost) {
       m.best = holds[0].mask;
       m.bet = d.bet;
       m.cost = coach::Cost(holds[0], held, d.bet);
+      m.decimals = session::DistinctDecimals(holds, d.bet);
       m.order = replay.size() + 1;
       replay.push_back(m);
       EXPECT_NEAR(m.cost.Value(), (holds[0].Value() - held.Value()) * d.bet, 1e-9);

@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAbstractItemView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -290,9 +291,10 @@ TEST_F(CoachTest, TheMistakesOfASessionAndTheirCsvEqualAReplay) {
   const coach::MistakeList& list = w.Coach()->Mistakes();
   EXPECT_EQ(list.Entries(), replay.Entries());
   ASSERT_GT(list.Entries().size(), 10u);
-  QTreeWidget* view = w.Coach()->MistakesView()->List();
-  ASSERT_EQ(view->topLevelItemCount(), static_cast<int>(replay.Entries().size()));
-  EXPECT_EQ(view->topLevelItem(0)->text(3), ui::CreditsText(replay.Entries()[0].cost.Value()));
+  QAbstractItemView* view = w.Coach()->MistakesView()->List();
+  ASSERT_EQ(view->model()->rowCount(), static_cast<int>(replay.Entries().size()));
+  EXPECT_EQ(view->model()->index(0, 3).data().toString(),
+            ui::CreditsText(replay.Entries()[0].cost.Value(), replay.Entries()[0].decimals));
   for (const auto& m : list.Entries()) EXPECT_TRUE(m.charted && m.bestLine.has_value());
 
   QTemporaryDir dir;
@@ -304,15 +306,15 @@ TEST_F(CoachTest, TheMistakesOfASessionAndTheirCsvEqualAReplay) {
   EXPECT_FALSE(w.Coach()->MistakesView()->SaveTo(dir.filePath(QStringLiteral("no/such/folder/m.csv"))));
 
   // Selecting one shows that hand's ranked holds again, with the hold drawn marked.
-  const coach::Mistake& second = list.Entries()[1];
-  view->setCurrentItem(view->topLevelItem(1));
+  const coach::Mistake second = list.Entries()[1];
+  view->setCurrentIndex(view->model()->index(1, 0));
   EXPECT_TRUE(std::equal(second.hand.begin(), second.hand.end(), w.Model()->Holds().hand.begin()));
   EXPECT_EQ(w.Model()->data(w.Model()->index(w.Model()->ChosenRow()), ui::HoldsModel::MaskRole).toInt(), second.held);
 
   // Reset clears it, like the session's other figures.
   w.ResetSession();
   EXPECT_TRUE(w.Coach()->Mistakes().Empty());
-  EXPECT_EQ(view->topLevelItemCount(), 0);
+  EXPECT_EQ(view->model()->rowCount(), 0);
   Deal({"TS", "JS", "QS", "KS", "TH"});  // a round after the reset counts again
   Hold(0);
   form->DRAWClick();
