@@ -54,6 +54,7 @@ void Drill::SetKind(HandKind kind) {
 }
 
 void Drill::SetChart(ChartReader chart) {
+  if (chart_.Ready()) grades_.Reset();  // another chart's line numbers
   chart_ = std::move(chart);
   lesson_.clear();  // line numbers of another chart
   SetKind({});  // with a chart, a hand's kind is its deciding line
@@ -66,22 +67,10 @@ void Drill::SetLesson(std::vector<int> lines) {
 }
 
 std::vector<int> Drill::WeakestLines(int count) const {
-  std::vector<std::pair<int, Tally>> lines;
-  for (const auto& [kind, tally] : kinds_) {
-    if (tally.wrong > 0 && chart_.Ready()) lines.emplace_back(kind, tally);
-  }
-  // Worst first: the larger share of errors, then the more credits lost, then the higher line.
-  std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
-    const auto share = static_cast<std::int64_t>(a.second.wrong) * b.second.seen;
-    const auto other = static_cast<std::int64_t>(b.second.wrong) * a.second.seen;
-    if (share != other) return share > other;
-    if (a.second.lost != b.second.lost) return a.second.lost > b.second.lost;
-    return a.first < b.first;
-  });
   std::vector<int> weakest;
-  for (const auto& line : lines) {
+  for (const LineGrade& g : grades_.Lines()) {
     if (static_cast<int>(weakest.size()) == count) break;
-    weakest.push_back(line.first);
+    if (g.line && g.grade.errors > 0) weakest.push_back(g.line->number);
   }
   return weakest;
 }
@@ -216,7 +205,7 @@ DrillAnswer Drill::Submit(std::uint8_t hold) {
   Tally& t = kinds_[hand_.kind];
   ++t.seen;
   t.wrong += !a.best;
-  t.lost += a.cost;
+  grades_.Add(DecisionOf(hand_.holds, a.hold, hand_.line, false));
   if (chart_.Ready()) {
     a.charted = true;
     a.heldLine = chart_.lineOf(hand_.cards, static_cast<std::uint8_t>(hold & 31u));
@@ -227,6 +216,7 @@ DrillAnswer Drill::Submit(std::uint8_t hold) {
 
 void Drill::Reset() {
   stats_ = {};
+  grades_.Reset();
   kinds_.clear();
   dealt_ = false;
 }

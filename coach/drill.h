@@ -16,6 +16,7 @@
 #include "chart_lines.h"
 #include "credits.h"
 #include "game_state.h"
+#include "grades.h"
 #include "odds.h"
 
 namespace drawlet::coach {
@@ -67,12 +68,13 @@ class Drill {
   DrillAnswer Submit(std::uint8_t hold);
 
   const DrillStats& Stats() const { return stats_; }
-  void Reset();  // the figures and the kinds' counts; the generator runs on
+  void Reset();  // the figures, the grades and the kinds' counts; the generator runs on
 
   void SetTables(const odds::Tables* tables) { tables_ = tables; }
   void SetKind(HandKind kind);
   // The chart the drill reads: a hand's kind is then the line that decides it, and the answers
-  // name their lines. The lesson, the kinds' counts and any SetKind start again.
+  // name their lines. The lesson, the kinds' counts and any SetKind start again, and so do the
+  // grades by line when another chart replaces one.
   void SetChart(ChartReader chart);
   const ChartReader& Chart() const { return chart_; }
 
@@ -84,8 +86,11 @@ class Drill {
   // A hand a lesson deals: decided by one of its lines, or a close call against them (a hold on
   // one of them within kClose of the best).
   bool Teaches(const DrillHand& hand) const;
-  // The lines the player gets wrong most, worst first (errors by decisions, then credits
-  // lost), at most `count`; only lines with an error.
+  // The drill's grades by the line that decides each hand (at a stake of 1), since the chart
+  // was first set or changed.
+  const Grades& LineGrades() const { return grades_; }
+  // The lines the player gets wrong most, worst first as the grades go, at most `count`; only
+  // lines with an error.
   std::vector<int> WeakestLines(int count) const;
 
   // How strongly a hand is wanted, 1 .. kMaxWeight: more for a kind the player gets wrong
@@ -113,10 +118,10 @@ class Drill {
   bool dealt_ = false;
   DrillHand hand_;
   DrillStats stats_;
+  Grades grades_;
   struct Tally {
     int seen = 0;
     int wrong = 0;
-    ExactCredits lost;
   };
   std::map<int, Tally> kinds_;
 };

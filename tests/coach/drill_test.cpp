@@ -198,7 +198,7 @@ TEST(Drill, ALessonDealsOnlyItsLinesAndCloseCallsAgainstThem) {
     drill.SetChart(reader);
     drill.SetLesson(lesson);
     ASSERT_TRUE(drill.InLesson());
-    std::map<int, int> byLine;
+    std::map<int, int> byLine, errors;
     int closeCalls = 0;
     for (int n = 0; n < 40; ++n) {
       const coach::DrillHand h = drill.Deal();
@@ -217,8 +217,16 @@ TEST(Drill, ALessonDealsOnlyItsLinesAndCloseCallsAgainstThem) {
       ASSERT_TRUE(a.charted);
       EXPECT_EQ(a.heldLine, reader.lineOf(h.cards, hold));
       EXPECT_EQ(a.bestLine, reader.deciding(h.cards));
+      errors[line] += !odds::SameValue(h.holds[static_cast<std::size_t>(coach::RowOf(h.holds, hold))], h.holds[0]);
     }
     for (int line : lesson) EXPECT_GT(byLine[line], 0) << "line " << line << " never dealt";
+    // The grades by line, against the tally of the hands and holds.
+    for (const auto& [line, count] : byLine) {
+      const coach::Grade g = drill.LineGrades().Of(coach::ChartLine{line, ""});
+      EXPECT_EQ(g.decisions, count) << line;
+      EXPECT_EQ(g.errors, errors[line]) << line;
+    }
+    EXPECT_EQ(drill.LineGrades().Whole().decisions, 40);
     EXPECT_LT(closeCalls, 20);
   }
   // Close calls come: three to a straight against its neighbours.
@@ -236,8 +244,8 @@ TEST(Drill, ALessonDealsOnlyItsLinesAndCloseCallsAgainstThem) {
   EXPECT_GT(byLine.size(), 5u);
 }
 
-// Worst first: the larger share of errors, then the more credits lost; lines never wrong are
-// not weak. A reader of five made-up lines by the first card's rank.
+// Worst first by the credits given away, as the grades by line go; lines never wrong are not
+// weak. A reader of five made-up lines by the first card's rank.
 TEST(Drill, WeakestLinesWorstFirst) {
   coach::ChartReader reader;
   reader.deciding = [](std::span<const CardCode, kHandSize> hand) -> std::optional<coach::ChartLine> {
@@ -249,12 +257,25 @@ TEST(Drill, WeakestLinesWorstFirst) {
   EXPECT_TRUE(drill.WeakestLines(3).empty());
   // Wrong on line 2 always, on line 4 every other time, never on the others.
   std::map<int, int> seen;
-  Play(drill, 150, [&](const coach::DrillHand& h) {
+  std::map<int, coach::ExactCredits> lost;
+  std::vector<std::uint8_t> held;
+  const auto hands = Play(drill, 150, [&](const coach::DrillHand& h) {
     const int line = h.line->number;
     return line == 2 || (line == 4 && seen[line]++ % 2 == 0);
-  });
-  EXPECT_EQ(drill.WeakestLines(3), (std::vector<int>{2, 4}));
-  EXPECT_EQ(drill.WeakestLines(1), std::vector<int>{2});
+  }, &held);
+  for (std::size_t i = 0; i < hands.size(); ++i) {
+    const auto& holds = hands[i].holds;
+    lost[hands[i].line->number] += coach::Cost(holds[0], holds[static_cast<std::size_t>(coach::RowOf(holds, held[i]))], 1);
+  }
+  ASSERT_GT(lost[2].units, 0);
+  ASSERT_GT(lost[4].units, 0);
+  const std::vector<int> weakest = lost[2] > lost[4] ? std::vector<int>{2, 4} : std::vector<int>{4, 2};
+  EXPECT_EQ(drill.WeakestLines(3), weakest);
+  EXPECT_EQ(drill.WeakestLines(1), std::vector<int>{weakest[0]});
+  EXPECT_EQ(drill.LineGrades().Of(coach::ChartLine{2, "line"}).errors, drill.LineGrades().Of(coach::ChartLine{2, "line"}).decisions);
+  // Another chart: its line numbers are not these.
+  drill.SetChart(reader);
+  EXPECT_TRUE(drill.WeakestLines(3).empty());
   // A lesson of a line the chart never deals leaves the free drill's hand, never a hang.
   drill.SetLesson({9});
   EXPECT_EQ(drill.Deal().cards.size(), 5u);
