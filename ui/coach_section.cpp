@@ -54,6 +54,7 @@ CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillS
   connect(drill_->StartButton(), &QPushButton::toggled, this, [this](bool on) {
     if (on) chart_->Want();
   });
+  connect(drill_, &DrillPanel::shortChartWanted, this, [this] { chart_->SetLength(ChartLength::Short); });
   connect(training_, &TrainingPanel::holdWanted, this, &CoachSection::holdWanted);
   connect(mistakesView_, &MistakesPanel::chosen, this, &CoachSection::mistakeChosen);
   connect(chart_, &ChartPanel::chartReady, this, [this] {
@@ -61,13 +62,7 @@ CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillS
     training_->SetChart(book->reader);
     mistakes_.FillLines(book->reader);
     mistakesView_->Show(mistakes_);
-    if (book->reader.Ready()) {
-      drill_->SetKind([reader = book->reader](std::span<const CardCode, kHandSize> hand,
-                                               const std::array<odds::HoldValue, 32>&) {
-        const auto line = reader.deciding(hand);
-        return line ? line->number : 0;
-      });
-    }
+    if (book->reader.Ready()) drill_->SetChart(*book, chart_->Length());
   });
 }
 
