@@ -194,9 +194,9 @@ DrillAnswer Drill::Submit(std::uint8_t hold) {
   DrillAnswer a;
   if (!dealt_) return a;
   dealt_ = false;
-  a.hold = hold;
+  a.hold = static_cast<std::uint8_t>(hold & 31u);
   a.bestMask = hand_.holds[0].mask;
-  const int row = RowOf(hand_.holds, static_cast<std::uint8_t>(hold & 31u));
+  const int row = RowOf(hand_.holds, a.hold);
   a.cost = Cost(hand_.holds[0], hand_.holds[static_cast<std::size_t>(row < 0 ? 31 : row)], bet_);
   a.best = a.cost.units <= 0;
   ++stats_.decisions;
@@ -205,12 +205,12 @@ DrillAnswer Drill::Submit(std::uint8_t hold) {
   Tally& t = kinds_[hand_.kind];
   ++t.seen;
   t.wrong += !a.best;
-  grades_.Add(DecisionOf(hand_.holds, a.hold, hand_.line, false));
   if (chart_.Ready()) {
     a.charted = true;
-    a.heldLine = chart_.lineOf(hand_.cards, static_cast<std::uint8_t>(hold & 31u));
-    a.bestLine = hand_.line;
+    a.heldLine = chart_.lineOf(hand_.cards, a.hold);
+    a.bestLine = chart_.deciding(hand_.cards);  // the chart now, whichever it was at the deal
   }
+  grades_.Add(DecisionOf(hand_.holds, a.hold, a.bestLine, false));
   return a;
 }
 
