@@ -99,11 +99,12 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
   lesson_->setAccessibleName(QStringLiteral("Lesson"));
   lessonLabel->setBuddy(lesson_);
   lessonRow->addWidget(lesson_);
+  lessonRow->addStretch(1);
+  on->addLayout(lessonRow);
   lessonLine_ = new QLabel(shownWhileOn_);
   lessonLine_->setObjectName(QStringLiteral("drillLessonLine"));
   lessonLine_->setWordWrap(true);
-  lessonRow->addWidget(lessonLine_, 1);
-  on->addLayout(lessonRow);
+  on->addWidget(lessonLine_);
   lines_ = new QListWidget(shownWhileOn_);
   lines_->setObjectName(QStringLiteral("drillLines"));
   lines_->setAccessibleName(QStringLiteral("The lesson's lines"));
@@ -286,6 +287,7 @@ void DrillPanel::ApplyLesson() {
                     lines.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
   }
   lessonLine_->setText(text);
+  lessonLine_->setVisible(!text.isEmpty());
 }
 
 bool DrillPanel::Answered() const { return !answers_.empty() && drill_ && !drill_->Dealt(); }
@@ -310,7 +312,6 @@ void DrillPanel::ShowHand() {
     const QString name = ShortCardName(cards[static_cast<std::size_t>(i)]);
     card->setText(name);
     card->setChecked((hold >> i) & 1u);
-    card->setEnabled(!shown);
     card->setAccessibleName(name + ((hold >> i) & 1u ? QStringLiteral(", held") : QString()));
   }
   submit_->setEnabled(!shown);
@@ -359,8 +360,9 @@ void DrillPanel::ShowGrades() {
 }
 
 void DrillPanel::Toggle(int position) {
-  if (!Active() || !drill_ || !drill_->Dealt() || viewing_ >= 0 || position < 0 || position >= kHandSize) return;
-  hold_ ^= static_cast<std::uint8_t>(1u << position);
+  if (!Active() || !drill_) return;
+  // A hand answered, or an earlier one, keeps its hold: a click only puts the card back as it was.
+  if (drill_->Dealt() && viewing_ < 0 && position >= 0 && position < kHandSize) hold_ ^= static_cast<std::uint8_t>(1u << position);
   ShowHand();
 }
 

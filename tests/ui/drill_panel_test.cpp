@@ -135,10 +135,12 @@ TEST_F(DrillTest, TheHandAnsweredStaysUntilNextAndEarlierHandsComeBack) {
     texts.push_back(text.section(QLatin1Char('\n'), 0, -2));  // without the line on what Enter does
     // Holds change nothing now; Submit counts the hand once.
     QTest::keyClick(focus, Qt::Key_2);
+    Click(drill.Card(2));
     Click(drill.findChild<QPushButton*>(QStringLiteral("drillSubmit")));
     EXPECT_EQ(drill.Engine()->Stats().decisions, n + 1);
     EXPECT_TRUE(drill.Card(0)->isChecked());
     EXPECT_FALSE(drill.Card(1)->isChecked());
+    EXPECT_FALSE(drill.Card(2)->isChecked());
     if (n < 2) QTest::keyClick(focus, n == 0 ? Qt::Key_Enter : Qt::Key_Return);
     else Click(drill.NextButton());
     EXPECT_NE(drill.Engine()->Hand().cards, hand);
