@@ -38,6 +38,19 @@ int DecimalsShowing(const std::vector<double>& values) {
   return decimals;
 }
 
+// A list that takes the height the window gives it, four lines at least, and never scrolls sideways.
+template <typename View>
+View* ListOf(QWidget* parent, const char* name, const QString& accessibleName) {
+  auto* view = new View(parent);
+  view->setObjectName(QString::fromLatin1(name));
+  view->setAccessibleName(accessibleName);
+  view->setFocusPolicy(Qt::TabFocus);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  view->setMinimumHeight(4 * view->fontMetrics().lineSpacing());
+  return view;
+}
+
 QString LineWords(const std::optional<coach::ChartLine>& line) { return QString::fromStdString(coach::LineText(line)); }
 
 }  // namespace
@@ -101,18 +114,17 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
   lessonRow->addWidget(lesson_);
   lessonRow->addStretch(1);
   on->addLayout(lessonRow);
-  lessonLine_ = new QLabel(shownWhileOn_);
-  lessonLine_->setObjectName(QStringLiteral("drillLessonLine"));
-  lessonLine_->setWordWrap(true);
-  on->addWidget(lessonLine_);
-  lines_ = new QListWidget(shownWhileOn_);
-  lines_->setObjectName(QStringLiteral("drillLines"));
-  lines_->setAccessibleName(QStringLiteral("The lesson's lines"));
-  lines_->setFocusPolicy(Qt::TabFocus);
+  // Lines of text that wrap inside the window's width.
+  auto wrapped = [this, on](const char* name) {
+    auto* label = new QLabel(shownWhileOn_);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    on->addWidget(label);
+    return label;
+  };
+  lessonLine_ = wrapped("drillLessonLine");
+  lines_ = ListOf<QListWidget>(shownWhileOn_, "drillLines", QStringLiteral("The lesson's lines"));
   lines_->setWordWrap(true);
-  lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  lines_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  lines_->setMinimumHeight(4 * lines_->fontMetrics().lineSpacing());
   on->addWidget(lines_, 1);
 
   auto* row = new QHBoxLayout;
@@ -128,30 +140,18 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
   }
   row->addStretch(1);
   on->addLayout(row);
-  result_ = new QLabel(shownWhileOn_);
-  result_->setObjectName(QStringLiteral("drillResult"));
-  result_->setWordWrap(true);
+  result_ = wrapped("drillResult");
   result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  on->addWidget(result_);
-  figures_ = new QLabel(shownWhileOn_);
-  figures_->setObjectName(QStringLiteral("drillFigures"));
-  figures_->setWordWrap(true);
-  on->addWidget(figures_);
-  grades_ = new QTreeWidget(shownWhileOn_);
-  grades_->setObjectName(QStringLiteral("drillGrades"));
-  grades_->setAccessibleName(QStringLiteral("The drill's lines, worst first"));
+  figures_ = wrapped("drillFigures");
+  grades_ = ListOf<QTreeWidget>(shownWhileOn_, "drillGrades", QStringLiteral("The drill's lines, worst first"));
   grades_->setRootIsDecorated(false);
-  grades_->setUniformRowHeights(true);
+  grades_->setWordWrap(true);  // a long line's words wrap in their column
   grades_->setSelectionMode(QAbstractItemView::NoSelection);
-  grades_->setFocusPolicy(Qt::TabFocus);
   grades_->setHeaderLabels({QStringLiteral("Line that decides"), QStringLiteral("Hands"), QStringLiteral("Errors"),
                             QStringLiteral("Given away")});
   grades_->header()->setStretchLastSection(false);
   grades_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   grades_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  grades_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grades_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  grades_->setMinimumHeight(4 * grades_->fontMetrics().lineSpacing());
   on->addWidget(grades_, 1);
   layout->addWidget(shownWhileOn_, 1);
 
