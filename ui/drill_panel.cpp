@@ -38,16 +38,17 @@ int DecimalsShowing(const std::vector<double>& values) {
   return decimals;
 }
 
-// A list that takes the height the window gives it, four lines at least, and never scrolls sideways.
+// A list that takes the height the window gives it, `lines` lines of text at least, and never
+// scrolls sideways.
 template <typename View>
-View* ListOf(QWidget* parent, const char* name, const QString& accessibleName) {
+View* ListOf(QWidget* parent, const char* name, const QString& accessibleName, int lines) {
   auto* view = new View(parent);
   view->setObjectName(QString::fromLatin1(name));
   view->setAccessibleName(accessibleName);
   view->setFocusPolicy(Qt::TabFocus);
   view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  view->setMinimumHeight(4 * view->fontMetrics().lineSpacing());
+  view->setMinimumHeight(lines * view->fontMetrics().lineSpacing());
   return view;
 }
 
@@ -123,7 +124,7 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
     return label;
   };
   lessonLine_ = wrapped("drillLessonLine");
-  lines_ = ListOf<QListWidget>(shownWhileOn_, "drillLines", QStringLiteral("The lesson's lines"));
+  lines_ = ListOf<QListWidget>(shownWhileOn_, "drillLines", QStringLiteral("The lesson's lines"), 4);
   lines_->setWordWrap(true);
   on->addWidget(lines_, 1);
 
@@ -143,7 +144,7 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
   result_ = wrapped("drillResult");
   result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   figures_ = wrapped("drillFigures");
-  grades_ = ListOf<QTreeWidget>(shownWhileOn_, "drillGrades", QStringLiteral("The drill's lines, worst first"));
+  grades_ = ListOf<QTreeWidget>(shownWhileOn_, "drillGrades", QStringLiteral("The drill's lines, worst first"), 3);
   grades_->setRootIsDecorated(false);
   grades_->setWordWrap(true);  // a long line's words wrap in their column
   grades_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -154,6 +155,7 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
   grades_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   on->addWidget(grades_, 1);
   layout->addWidget(shownWhileOn_, 1);
+  layout->addStretch(0);  // with the drill off, its button at the top
 
   connect(start_, &QPushButton::toggled, this, &DrillPanel::SetActive);
   connect(submit_, &QPushButton::clicked, this, &DrillPanel::Submit);
@@ -316,6 +318,7 @@ void DrillPanel::ShowHand() {
   }
   submit_->setEnabled(!shown);
   next_->setEnabled(shown != nullptr);
+  next_->setToolTip(earlier ? QStringLiteral("Back to the hand in play (Enter)") : QStringLiteral("The next hand (Enter)"));
   // The hand before the one shown: the one before it in the list, or, from the hand in play,
   // the last one answered.
   const int before = earlier ? viewing_ - 1 : static_cast<int>(answers_.size()) - (answered ? 2 : 1);
@@ -323,12 +326,7 @@ void DrillPanel::ShowHand() {
   QString text;
   if (shown) {
     text = DrillAnswerText(shown->hand, shown->answer);
-    if (earlier) {
-      text = QStringLiteral("Hand %1 of %2 answered: ").arg(viewing_ + 1).arg(answers_.size()) + text +
-             QStringLiteral("\nEnter or Next: back to the hand in play");
-    } else {
-      text += QStringLiteral("\nEnter or Next: the next hand");
-    }
+    if (earlier) text = QStringLiteral("Hand %1 of %2 answered: ").arg(viewing_ + 1).arg(answers_.size()) + text;
   }
   result_->setText(text);
   ShowGrades();

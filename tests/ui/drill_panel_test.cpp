@@ -132,7 +132,7 @@ TEST_F(DrillTest, TheHandAnsweredStaysUntilNextAndEarlierHandsComeBack) {
     const QString held = QString::fromStdString(coach::LineText(Reader().lineOf(hand, 0b00001)));
     const QString deciding = QString::fromStdString(coach::LineText(Reader().deciding(hand)));
     EXPECT_TRUE(text.contains(held) && text.contains(deciding)) << text.toStdString();
-    texts.push_back(text.section(QLatin1Char('\n'), 0, -2));  // without the line on what Enter does
+    texts.push_back(text);
     // Holds change nothing now; Submit counts the hand once.
     QTest::keyClick(focus, Qt::Key_2);
     Click(drill.Card(2));
