@@ -206,6 +206,8 @@ void DrillPanel::SetTables(const odds::Tables* tables) {
 }
 
 void DrillPanel::SetChart(const coach::ChartBook& book, coach::ChartLength length) {
+  // The same chart again (its length clicked once more): the grades by its lines go on.
+  if (chart_.Ready() && length == length_ && book.lines == chartLines_) return;
   chart_ = book.reader;
   length_ = length;
   chartLines_ = book.lines;

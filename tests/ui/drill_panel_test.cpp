@@ -259,6 +259,11 @@ TEST_F(DrillTest, ALessonDealsOnlyItsLinesAndTheGradeListsTheLinesWorstFirst) {
     EXPECT_EQ(row->text(2), QString::number(lines[i].grade.errors));
   }
   EXPECT_NE(drill.GradeList()->topLevelItem(0)->text(3).toDouble(), 0.0);
+  // The same chart picked again: the grades go on.
+  const coach::Grade whole = grades.Whole();
+  chart.SetLength(ui::ChartLength::Short);
+  EXPECT_EQ(drill.Engine()->LineGrades().Whole(), whole);
+  EXPECT_EQ(drill.Engine()->Lesson(), lesson);
   // The weakest lines: the one got wrong.
   drill.SetLesson(DrillPanel::LessonKind::Weakest);
   EXPECT_EQ(drill.Engine()->Lesson(), std::vector<int>{lesson[1]});
