@@ -311,12 +311,18 @@ void DrillPanel::ShowHand() {
   const Answer* shown = earlier ? &answers_[static_cast<std::size_t>(viewing_)] : answered ? &answers_.back() : nullptr;
   const auto& cards = shown ? shown->hand.cards : drill_->Hand().cards;
   const std::uint8_t hold = shown ? shown->answer.hold : hold_;
+  // Once answered, the best hold's cards in bold beside the player's held ones.
+  const std::uint8_t best = shown ? shown->answer.bestMask : 0;
   for (int i = 0; i < kHandSize; ++i) {
     QPushButton* card = cards_[static_cast<std::size_t>(i)];
     const QString name = ShortCardName(cards[static_cast<std::size_t>(i)]);
     card->setText(name);
     card->setChecked((hold >> i) & 1u);
-    card->setAccessibleName(name + ((hold >> i) & 1u ? QStringLiteral(", held") : QString()));
+    QFont font = card->font();
+    font.setBold((best >> i) & 1u);
+    card->setFont(font);
+    card->setAccessibleName(name + ((hold >> i) & 1u ? QStringLiteral(", held") : QString()) +
+                            ((best >> i) & 1u ? QStringLiteral(", in the best hold") : QString()));
   }
   submit_->setEnabled(!shown);
   next_->setEnabled(shown != nullptr);

@@ -141,10 +141,16 @@ TEST_F(DrillTest, TheHandAnsweredStaysUntilNextAndEarlierHandsComeBack) {
     EXPECT_TRUE(drill.Card(0)->isChecked());
     EXPECT_FALSE(drill.Card(1)->isChecked());
     EXPECT_FALSE(drill.Card(2)->isChecked());
+    for (int i = 0; i < kHandSize; ++i) {  // the best hold's cards marked
+      const bool inBest = (drill.Engine()->Hand().holds[0].mask >> i) & 1u;
+      EXPECT_EQ(drill.Card(i)->font().bold(), inBest) << i;
+      EXPECT_EQ(drill.Card(i)->accessibleName().endsWith(QStringLiteral(", in the best hold")), inBest) << i;
+    }
     if (n < 2) QTest::keyClick(focus, n == 0 ? Qt::Key_Enter : Qt::Key_Return);
     else Click(drill.NextButton());
     EXPECT_NE(drill.Engine()->Hand().cards, hand);
     EXPECT_EQ(drill.Hold(), 0);
+    for (int i = 0; i < kHandSize; ++i) EXPECT_FALSE(drill.Card(i)->font().bold()) << "a new hand shows no best hold";
   }
   // Back through the three answered hands, and forth to the hand in play.
   const auto inPlay = drill.Engine()->Hand().cards;
