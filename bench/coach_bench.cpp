@@ -1,7 +1,8 @@
 // The coach's work on the window's thread, per event, and the charts' work off it:
 //   coach_bench [--benchmark_filter=...]
 // Toggle: what one hold toggle asks of the chart and the engine (the deciding line, the hold's
-// line, the two holds side by side, the mistake if it were drawn). Deal: one drill hand.
+// line, the two holds side by side, the mistake if it were drawn). Deal: one drill hand, with no
+// chart, and with the standard chart free or in a lesson.
 // Charts: the three charts of the game's table, made once (off the window's thread).
 #include <benchmark/benchmark.h>
 
@@ -43,20 +44,26 @@ std::vector<std::array<CardCode, 5>> Hands(int n) {
   return hands;
 }
 
-void BM_Toggle(benchmark::State& state) {
+// The standard chart as the coach reads it.
+coach::ChartReader StandardReader() {
   const strategy::Chart& chart = Charts().Get(strategy::Length::Standard);
-  const auto hands = Hands(1024);
   coach::ChartReader reader;
-  reader.deciding = [&](std::span<const CardCode, 5> hand) -> std::optional<coach::ChartLine> {
+  reader.deciding = [&chart](std::span<const CardCode, 5> hand) -> std::optional<coach::ChartLine> {
     const auto d = strategy::Decide(chart, hand, Table(), &Tables());
     if (d.line < 0) return std::nullopt;
     return coach::ChartLine{d.line + 1, chart.lines[static_cast<std::size_t>(d.line)].words};
   };
-  reader.lineOf = [&](std::span<const CardCode, 5> hand, std::uint8_t mask) -> std::optional<coach::ChartLine> {
+  reader.lineOf = [&chart](std::span<const CardCode, 5> hand, std::uint8_t mask) -> std::optional<coach::ChartLine> {
     const int line = strategy::LineOfHold(chart, hand, mask);
     if (line < 0) return std::nullopt;
     return coach::ChartLine{line + 1, chart.lines[static_cast<std::size_t>(line)].words};
   };
+  return reader;
+}
+
+void BM_Toggle(benchmark::State& state) {
+  const auto hands = Hands(1024);
+  const coach::ChartReader reader = StandardReader();
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& hand = hands[i++ % hands.size()];
@@ -78,6 +85,22 @@ void BM_DrillDeal(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrillDeal)->Unit(benchmark::kMicrosecond);
+
+// A drill hand with the standard chart: the free drill (0), a lesson of its rarest line (line 1,
+// about 1 deal in 4,000), of a common one (line 11, pairs) and of three of the low lines.
+void BM_DrillChartDeal(benchmark::State& state) {
+  coach::Drill drill(7, Table(), 1, &Tables());
+  drill.SetChart(StandardReader());
+  const int lesson = static_cast<int>(state.range(0));
+  if (lesson == 1) drill.SetLesson({1});
+  if (lesson == 11) drill.SetLesson({11});
+  if (lesson == 15) drill.SetLesson({15, 16, 17});
+  for (auto _ : state) {
+    const auto& h = drill.Deal();
+    drill.Submit(h.holds[31].mask);
+  }
+}
+BENCHMARK(BM_DrillChartDeal)->Arg(0)->Arg(1)->Arg(11)->Arg(15)->Unit(benchmark::kMicrosecond);
 
 void BM_MakeCharts(benchmark::State& state) {
   Tables();

@@ -53,6 +53,7 @@ CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillS
   connect(drill_->StartButton(), &QPushButton::toggled, this, [this](bool on) {
     if (on) chart_->Want();
   });
+  connect(drill_, &DrillPanel::shortChartWanted, this, [this] { chart_->SetLength(ChartLength::Short); });
   connect(training_, &TrainingPanel::holdWanted, this, &CoachSection::holdWanted);
   // A hint for the hand on the table: the round it becomes is decided with help.
   connect(training_, &TrainingPanel::hinted, this, [this] {
@@ -66,13 +67,7 @@ CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillS
       walk_->SetChart(book->reader);
       mistakesView_->LinesArrived();
     }
-    if (book->reader.Ready()) {
-      drill_->SetKind([reader = book->reader](std::span<const CardCode, kHandSize> hand,
-                                               const std::array<odds::HoldValue, 32>&) {
-        const auto line = reader.deciding(hand);
-        return line ? line->number : 0;
-      });
-    }
+    if (book->reader.Ready()) drill_->SetChart(*book, chart_->Length());
   });
 }
 

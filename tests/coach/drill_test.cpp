@@ -1,13 +1,17 @@
 // The drill: its own generator, deterministic from its seed; more hands of the kinds the
-// player gets wrong and of close calls; its figures against a replay.
+// player gets wrong and of close calls; its figures against a replay; with the game's chart,
+// the answers' lines, the weak lines dealt more often than deals come, and lessons that deal
+// only their lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <vector>
 
 #include "drill.h"
+#include "game_charts.h"
 #include "support.h"
 
 namespace drawlet::test {
@@ -136,6 +140,147 @@ TEST(Drill, WeightsRiseWithWrongAnswersAndCloseness) {
   }
   EXPECT_DOUBLE_EQ(drill.Weight(far), 1.0 + 3.0 * 8 / 10);
   EXPECT_LE(drill.Weight(close), Drill::kMaxWeight);
+}
+
+// The game's standard chart, made once per test program.
+const coach::ChartBook& Standard() {
+  static const std::shared_ptr<const odds::Tables> tables = odds::BuildTables(0);
+  static const coach::ChartBook book = coach::GameCharts()(coach::ChartLength::Standard, *tables);
+  return book;
+}
+const odds::Tables* StandardTables() {
+  static const std::shared_ptr<const odds::Tables> tables = odds::BuildTables(0);
+  return tables.get();
+}
+
+int DecidingLine(const coach::DrillHand& h) {
+  const auto line = Standard().reader.deciding(h.cards);
+  return line ? line->number : 0;
+}
+
+// The free drill, a player wrong on every hand of one line and right on all others: that line
+// comes far more often than its share of all deals, which the chart counts exactly.
+TEST(Drill, TheFreeDrillDealsAWeakLineMoreOftenThanDealsCome) {
+  const coach::ChartBook& book = Standard();
+  for (const char* words : {"Four to a straight, inside", "Two pairs"}) {
+    SCOPED_TRACE(words);
+    const auto it = std::find_if(book.lines.begin(), book.lines.end(), [&](const auto& l) { return l.words == words; });
+    ASSERT_NE(it, book.lines.end());
+    const int weak = it->number;
+    const double p = book.figures[static_cast<std::size_t>(weak - 1)].decidesPercent / 100;
+    Drill drill(2026, GameTable(), 1, StandardTables());
+    drill.SetChart(book.reader);
+    constexpr int kHands = 400;
+    const auto hands = Play(drill, kHands, [weak](const coach::DrillHand& h) { return DecidingLine(h) == weak; });
+    int dealt = 0;
+    for (const auto& h : hands) {
+      EXPECT_EQ(h.kind, DecidingLine(h));
+      dealt += h.kind == weak;
+    }
+    // A uniform deal would give kHands * p of them, give or take sqrt(kHands * p): five of those
+    // above it are not chance.
+    const double mean = kHands * p, spread = std::sqrt(kHands * p * (1 - p));
+    EXPECT_GT(dealt, mean + 5 * spread) << "uniform " << mean;
+    EXPECT_EQ(drill.WeakestLines(3), std::vector<int>{weak});
+  }
+}
+
+// Each lesson, rare lines and common ones: every hand dealt is decided by one of its lines or
+// is a close call against them (a hold on one of them within 0.10 credits of the best); every
+// line of the lesson comes; the answers name the hold's line and the deciding one.
+TEST(Drill, ALessonDealsOnlyItsLinesAndCloseCallsAgainstThem) {
+  const coach::ChartBook& book = Standard();
+  const coach::ChartReader& reader = book.reader;
+  const std::vector<std::vector<int>> lessons = {{1}, {2, 6}, {11}, {13, 15, 17}};
+  for (const auto& lesson : lessons) {
+    SCOPED_TRACE(::testing::PrintToString(lesson));
+    Drill drill(99, GameTable(), 1, StandardTables());
+    drill.SetChart(reader);
+    drill.SetLesson(lesson);
+    ASSERT_TRUE(drill.InLesson());
+    std::map<int, int> byLine, errors;
+    std::map<int, coach::ChartLine> lines;  // the deciding lines by number, as the grades name them
+    int closeCalls = 0;
+    for (int n = 0; n < 40; ++n) {
+      const coach::DrillHand h = drill.Deal();
+      const int line = DecidingLine(h);
+      const bool taught = std::find(lesson.begin(), lesson.end(), line) != lesson.end();
+      bool close = false;
+      for (std::size_t row = 1; row < 32 && coach::Cost(h.holds[0], h.holds[row], 1) <= Drill::kClose; ++row) {
+        const auto held = reader.lineOf(h.cards, h.holds[row].mask);
+        close = close || (held && std::find(lesson.begin(), lesson.end(), held->number) != lesson.end());
+      }
+      EXPECT_TRUE(taught || close) << "line " << line;
+      ++byLine[line];
+      if (const auto deciding = reader.deciding(h.cards)) lines.emplace(line, *deciding);
+      closeCalls += !taught;
+      const std::uint8_t hold = n % 3 ? h.holds[0].mask : h.holds[n % 32].mask;
+      const coach::DrillAnswer a = drill.Submit(hold);
+      ASSERT_TRUE(a.charted);
+      EXPECT_EQ(a.heldLine, reader.lineOf(h.cards, hold));
+      EXPECT_EQ(a.bestLine, reader.deciding(h.cards));
+      errors[line] += !odds::SameValue(h.holds[static_cast<std::size_t>(coach::RowOf(h.holds, hold))], h.holds[0]);
+    }
+    for (int line : lesson) EXPECT_GT(byLine[line], 0) << "line " << line << " never dealt";
+    // The grades by line, against the tally of the hands and holds.
+    for (const auto& [line, count] : byLine) {
+      const coach::Grade g = drill.LineGrades().Of(lines.at(line));
+      EXPECT_EQ(g.decisions, count) << line;
+      EXPECT_EQ(g.errors, errors[line]) << line;
+    }
+    EXPECT_EQ(drill.LineGrades().Whole().decisions, 40);
+    EXPECT_LT(closeCalls, 20);
+  }
+  // Close calls come: three to a straight against its neighbours.
+  Drill drill(5, GameTable(), 1, StandardTables());
+  drill.SetChart(reader);
+  drill.SetLesson({15});
+  int closeCalls = 0;
+  for (int n = 0; n < 80; ++n) closeCalls += DecidingLine(drill.Deal()) != 15;
+  EXPECT_GT(closeCalls, 0);
+  // The lesson ends: the free drill deals every kind of hand again.
+  drill.SetLesson({});
+  EXPECT_FALSE(drill.InLesson());
+  std::map<int, int> byLine;
+  for (int n = 0; n < 60; ++n) ++byLine[DecidingLine(drill.Deal())];
+  EXPECT_GT(byLine.size(), 5u);
+}
+
+// Worst first by the credits given away, as the grades by line go; lines never wrong are not
+// weak. A reader of five made-up lines by the first card's rank.
+TEST(Drill, WeakestLinesWorstFirst) {
+  coach::ChartReader reader;
+  reader.deciding = [](std::span<const CardCode, kHandSize> hand) -> std::optional<coach::ChartLine> {
+    return coach::ChartLine{RankOf(hand[0]) % 5 + 1, "line"};
+  };
+  reader.lineOf = [](std::span<const CardCode, kHandSize>, std::uint8_t) -> std::optional<coach::ChartLine> { return std::nullopt; };
+  Drill drill(3, GameTable());
+  drill.SetChart(reader);
+  EXPECT_TRUE(drill.WeakestLines(3).empty());
+  // Wrong on line 2 always, on line 4 every other time, never on the others.
+  std::map<int, int> seen;
+  std::map<int, coach::ExactCredits> lost;
+  std::vector<std::uint8_t> held;
+  const auto hands = Play(drill, 150, [&](const coach::DrillHand& h) {
+    const int line = h.line->number;
+    return line == 2 || (line == 4 && seen[line]++ % 2 == 0);
+  }, &held);
+  for (std::size_t i = 0; i < hands.size(); ++i) {
+    const auto& holds = hands[i].holds;
+    lost[hands[i].line->number] += coach::Cost(holds[0], holds[static_cast<std::size_t>(coach::RowOf(holds, held[i]))], 1);
+  }
+  ASSERT_GT(lost[2].units, 0);
+  ASSERT_GT(lost[4].units, 0);
+  const std::vector<int> weakest = lost[2] > lost[4] ? std::vector<int>{2, 4} : std::vector<int>{4, 2};
+  EXPECT_EQ(drill.WeakestLines(3), weakest);
+  EXPECT_EQ(drill.WeakestLines(1), std::vector<int>{weakest[0]});
+  EXPECT_EQ(drill.LineGrades().Of(coach::ChartLine{2, "line"}).errors, drill.LineGrades().Of(coach::ChartLine{2, "line"}).decisions);
+  // Another chart: its line numbers are not these.
+  drill.SetChart(reader);
+  EXPECT_TRUE(drill.WeakestLines(3).empty());
+  // A lesson of a line the chart never deals leaves the free drill's hand, never a hang.
+  drill.SetLesson({9});
+  EXPECT_EQ(drill.Deal().cards.size(), 5u);
 }
 
 }  // namespace

@@ -372,6 +372,8 @@ TEST_F(CoachTest, TheDrillTakesTheKeysOnlyWhileOnAndNeverTouchesTheTable) {
   QTest::keyClick(focus, Qt::Key_1);
   EXPECT_EQ(TableHold(State()), 0b00001);
 
+  w.Coach()->Tabs()->setCurrentWidget(&drill);  // the drill's keys only while its tab is shown
+  focus->setFocus();
   Click(drill.StartButton());
   ASSERT_TRUE(drill.Active());
   const GameState before = State();
@@ -385,7 +387,11 @@ TEST_F(CoachTest, TheDrillTakesTheKeysOnlyWhileOnAndNeverTouchesTheTable) {
     if (n % 5 == 0) Click(drill.Card(2));  // a click holds as well
     played.emplace_back(hand, drill.Hold());
     QTest::keyClick(focus, n % 2 ? Qt::Key_Return : Qt::Key_Enter);
-    EXPECT_NE(drill.Engine()->Hand().cards, hand);  // the next hand, at once
+    EXPECT_EQ(drill.Engine()->Hand().cards, hand);  // the hand answered stays
+    QTest::keyClick(focus, Qt::Key_3);               // and takes no more holds
+    EXPECT_TRUE(drill.Answered());
+    QTest::keyClick(focus, n % 2 ? Qt::Key_Enter : Qt::Key_Return);
+    EXPECT_NE(drill.Engine()->Hand().cards, hand);  // the next hand
   }
   EXPECT_EQ(State().UsedCards, before.UsedCards);
   EXPECT_EQ(State().HoldFlags, before.HoldFlags);
