@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "odds_fit.h"
 #include "odds_holds.h"
 
 namespace drawlet::ui {
@@ -39,7 +40,7 @@ MistakesPanel::MistakesPanel(QWidget* parent) : QWidget(parent) {
   list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   layout->addWidget(list_, 1);
   auto* row = new QHBoxLayout;
-  status_ = new QLabel(this);
+  status_ = new WrapLine(this);  // a long path in a save error wraps rather than widen the window
   status_->setObjectName(QStringLiteral("mistakesLine"));
   row->addWidget(status_, 1);
   save_ = new QPushButton(QStringLiteral("Save as CSV..."), this);
