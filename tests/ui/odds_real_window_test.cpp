@@ -18,6 +18,14 @@ namespace {
 
 constexpr int kClientWidth = 430, kClientHeight = 340;
 
+// Where the Odds window's parts are, in its own pixels with this machine's fonts: training's
+// box in the row under the hand's heading, and the coach's tabs a fixed height above the
+// window's bottom once the window is scrolled to its end (the holds above take what is left).
+constexpr QPoint kTrainingBox(14, 35);
+constexpr int kTabsAboveBottom = 315;
+constexpr int kTabCentres[] = {37, 96, 151, 215, 277};
+const char* const kTabNames[] = {"hands", "chart", "why", "mistakes", "drill"};
+
 // The display, the program on it, and the few X tools the test drives them with.
 class Desktop {
  public:
@@ -108,6 +116,12 @@ class Desktop {
       if (Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == window) return true;
     }
     return false;
+  }
+  // The wheel turned down over `at` until the window under it has scrolled to its end.
+  bool ScrollDown(QPoint at) {
+    return Ok(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                          QStringLiteral("40"), QStringLiteral("5")});
   }
   // Whether the program ended by itself within `ms`, and its exit status.
   bool Ended(int ms, int* status) {
@@ -297,7 +311,7 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   settled();
 
   // Training mode on (its box beside the hand's heading), then deal.
-  ASSERT_TRUE(desk.Click(w.topLeft() + QPoint(w.width() - 190, 21)));
+  ASSERT_TRUE(desk.Click(w.topLeft() + kTrainingBox));
   settled();
   w = desk.Geometry(odds);
   ASSERT_TRUE(draw());
@@ -319,10 +333,11 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   ASSERT_TRUE(drawn.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-3-drawn.png"), "PNG"));
   // The chart's tab, then the drill's, started, one card held and submitted.
   w = desk.Geometry(odds);
-  const int tabs = w.bottom() - 188;
-  ASSERT_TRUE(desk.Click(QPoint(w.left() + 101, tabs)));
+  ASSERT_TRUE(desk.ScrollDown(QPoint(w.left() + w.width() / 2, w.bottom() - 60)));
+  const int tabs = w.bottom() - kTabsAboveBottom;
+  ASSERT_TRUE(desk.Click(QPoint(w.left() + kTabCentres[1], tabs)));
   ASSERT_TRUE(settled().save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-4-chart.png"), "PNG"));
-  ASSERT_TRUE(desk.Click(QPoint(w.left() + 282, tabs)));
+  ASSERT_TRUE(desk.Click(QPoint(w.left() + kTabCentres[4], tabs)));
   ASSERT_TRUE(desk.Click(QPoint(w.left() + 40, tabs + 28)));
   const QImage before = settled();
   ASSERT_TRUE(desk.Key(QStringLiteral("1")));
@@ -330,6 +345,78 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   const QImage drill = settled();
   EXPECT_EQ(drill.copy(tableClient), before.copy(tableClient)) << "the drill's keys reached the table";
   ASSERT_TRUE(drill.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-5-drill.png"), "PNG"));
+}
+
+// Each of the coach's tabs on the two screens players have most: the Odds window opened
+// beside the table, a hand dealt and two cards held, each tab shown in turn. The pictures are
+// kept for a person to look at.
+TEST(OddsRealWindow, EveryTabAt1280x1024AndAt1024x768) {
+  for (const char* screen : {"1280x1024", "1024x768"}) {
+    SCOPED_TRACE(screen);
+    Desktop desk;
+    QString why;
+    ASSERT_TRUE(desk.Start(&why, QString::fromLatin1(screen) + QStringLiteral("x24"))) << why.toStdString();
+    const QRect display(QPoint(0, 0), QSize(QString::fromLatin1(screen).section(QLatin1Char('x'), 0, 0).toInt(),
+                                            QString::fromLatin1(screen).section(QLatin1Char('x'), 1, 1).toInt()));
+    const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
+    ASSERT_FALSE(table.isEmpty()) << "no table window";
+    const QRect start = desk.Geometry(table);
+    ASSERT_TRUE(desk.ClickToFocus(table, QPoint(start.left(), start.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
+    ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
+    const QString odds = desk.Window(QStringLiteral("^Odds$"));
+    ASSERT_FALSE(odds.isEmpty());
+    QRect frame, w;
+    ASSERT_TRUE(Within(10000, [&] {
+      frame = desk.Geometry(table);
+      w = desk.Geometry(odds);
+      return !w.intersects(frame);
+    })) << "the Odds window covers the table";
+    EXPECT_TRUE(display.contains(frame));
+    EXPECT_TRUE(display.contains(w));
+    const QPoint client(frame.left(), frame.bottom() + 1 - kClientHeight);
+    ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
+    ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
+    ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
+    ASSERT_TRUE(desk.ScrollDown(QPoint(w.left() + w.width() / 2, w.bottom() - 60)));
+    auto settled = [&] {
+      QImage last;
+      Within(60000, [&] {
+        const QImage now = desk.Screen();
+        const bool same = now == last;
+        last = now;
+        return same;
+      });
+      return last;
+    };
+    QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
+    QImage before = settled().copy(w);
+    for (int tab = 0; tab < 5; ++tab) {
+      ASSERT_TRUE(desk.Click(QPoint(w.left() + kTabCentres[tab], w.bottom() - kTabsAboveBottom)));
+      if (tab == 1) {
+        // The chart is made once its tab first shows: its lines fill the list.
+        const QRect list(w.left() + 10, w.bottom() - kTabsAboveBottom + 50, w.width() - 20, 150);
+        EXPECT_TRUE(Within(60000, [&] {
+          const QImage now = desk.Screen().copy(list);
+          for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+              if (now.pixel(x, y) != now.pixel(0, 0)) return true;
+            }
+          }
+          return false;
+        })) << "no chart";
+      }
+      const QImage shown = settled();
+      if (tab > 0) {
+        EXPECT_NE(shown.copy(w), before) << kTabNames[tab] << ": the tab did not change";
+      }
+      before = shown.copy(w);
+      ASSERT_TRUE(shown.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-tab-%1-%2-%3.png")
+                                 .arg(QLatin1String(screen))
+                                 .arg(tab + 1)
+                                 .arg(QLatin1String(kTabNames[tab])),
+                             "PNG"));
+    }
+  }
 }
 
 }  // namespace
