@@ -151,6 +151,46 @@ bool Within(int ms, const std::function<bool()>& done) {
   return done();
 }
 
+// The whole screen once it has settled: the same picture twice in a row.
+QImage Settled(Desktop& desk) {
+  QImage last;
+  Within(60000, [&] {
+    const QImage now = desk.Screen();
+    const bool same = now == last;
+    last = now;
+    return same;
+  });
+  return last;
+}
+
+// Ctrl+O from the table: the Odds window open beside it, and both frames as they stand once
+// the table's move, if any, has reached the server (before or after the Odds window shows).
+// The caller checks HasFatalFailure().
+void OpenBeside(Desktop& desk, const QRect& screen, QRect* frame, QRect* beside) {
+  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
+  ASSERT_FALSE(table.isEmpty()) << "no table window";
+  const QRect start = desk.Geometry(table);
+  ASSERT_TRUE(desk.ClickToFocus(table, QPoint(start.left(), start.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
+  const QString odds = desk.Window(QStringLiteral("^Odds$"));
+  ASSERT_FALSE(odds.isEmpty());
+  ASSERT_TRUE(Within(10000, [&] {
+    *frame = desk.Geometry(table);
+    *beside = desk.Geometry(odds);
+    return !beside->intersects(*frame);
+  })) << "the Odds window covers the table";
+  EXPECT_TRUE(screen.contains(*frame));
+  EXPECT_TRUE(screen.contains(*beside));
+  EXPECT_EQ(frame->size(), start.size());
+}
+
+// Deal, then hold the first two cards, with the table's client area at `client`.
+void DealAndHoldTwo(Desktop& desk, QPoint client) {
+  ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
+  ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
+  ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
+}
+
 TEST(OddsRealWindow, CtrlOOpensItBesideTheTableAndItFollowsTheHand) {
   Desktop desk;
   QString why;
@@ -181,16 +221,7 @@ TEST(OddsRealWindow, CtrlOOpensItBesideTheTableAndItFollowsTheHand) {
   ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
   ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
   // Kept once it has settled: the same picture twice in a row, the table's figures in.
-  auto settled = [&] {
-    QImage last;
-    Within(60000, [&] {
-      const QImage now = desk.Screen();
-      const bool same = now == last;
-      last = now;
-      return same;
-    });
-    return last.copy(frame.united(beside));
-  };
+  auto settled = [&] { return Settled(desk).copy(frame.united(beside)); };
   QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
   const QImage held = settled();
   ASSERT_TRUE(held.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-1-held.png"), "PNG"));
@@ -207,36 +238,14 @@ TEST(OddsRealWindow, On1024x768TheTableMovesAsideAndBothShowWhole) {
   Desktop desk;
   QString why;
   ASSERT_TRUE(desk.Start(&why, QStringLiteral("1024x768x24"))) << why.toStdString();
-  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
-  ASSERT_FALSE(table.isEmpty()) << "no table window";
-  const QRect start = desk.Geometry(table);
-  ASSERT_TRUE(desk.ClickToFocus(table, QPoint(start.left(), start.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
-  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
-  const QString odds = desk.Window(QStringLiteral("^Odds$"));
-  ASSERT_FALSE(odds.isEmpty());
   QRect frame, beside;
-  // The table's move reaches the server before or after the Odds window shows.
-  ASSERT_TRUE(Within(10000, [&] {
-    frame = desk.Geometry(table);
-    beside = desk.Geometry(odds);
-    return !beside.intersects(frame);
-  })) << "the Odds window covers the table";
-  const QRect screen(0, 0, 1024, 768);
-  EXPECT_TRUE(screen.contains(frame));
-  EXPECT_TRUE(screen.contains(beside));
-  EXPECT_EQ(frame.size(), start.size());
+  OpenBeside(desk, QRect(0, 0, 1024, 768), &frame, &beside);
+  ASSERT_FALSE(HasFatalFailure());
   const QPoint client(frame.left(), frame.bottom() + 1 - kClientHeight);
   // Deal and hold the first two cards, then keep the whole screen.
-  ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
-  ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
-  ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
-  QImage last;
-  Within(60000, [&] {
-    const QImage now = desk.Screen();
-    const bool same = now == last;
-    last = now;
-    return same;
-  });
+  DealAndHoldTwo(desk, client);
+  ASSERT_FALSE(HasFatalFailure());
+  const QImage last = Settled(desk);
   QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
   ASSERT_TRUE(last.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-1024x768.png"), "PNG"));
 }
@@ -284,16 +293,7 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   QRect w = desk.Geometry(odds);
   EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(w)) << "off the screen: " << w.x() << "," << w.y() << " " << w.width() << "x" << w.height();
   EXPECT_FALSE(w.intersects(tableClient)) << w.x() << "," << w.y() << " " << w.width() << "x" << w.height() << " table " << frame.x() << "," << frame.y();
-  auto settled = [&] {
-    QImage last;
-    Within(60000, [&] {
-      const QImage now = desk.Screen();
-      const bool same = now == last;
-      last = now;
-      return same;
-    });
-    return last;
-  };
+  auto settled = [&] { return Settled(desk); };
   // The holds list's middle, as a share of the window: one colour when it lists nothing.
   auto plainList = [&](const QImage& screen) {
     const QImage list = screen.copy(QRect(w.topLeft() + QPoint(40, 120), QSize(w.width() - 100, 150)));
@@ -358,36 +358,13 @@ TEST(OddsRealWindow, EveryTabAt1280x1024AndAt1024x768) {
     ASSERT_TRUE(desk.Start(&why, QString::fromLatin1(screen) + QStringLiteral("x24"))) << why.toStdString();
     const QRect display(QPoint(0, 0), QSize(QString::fromLatin1(screen).section(QLatin1Char('x'), 0, 0).toInt(),
                                             QString::fromLatin1(screen).section(QLatin1Char('x'), 1, 1).toInt()));
-    const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
-    ASSERT_FALSE(table.isEmpty()) << "no table window";
-    const QRect start = desk.Geometry(table);
-    ASSERT_TRUE(desk.ClickToFocus(table, QPoint(start.left(), start.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
-    ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
-    const QString odds = desk.Window(QStringLiteral("^Odds$"));
-    ASSERT_FALSE(odds.isEmpty());
     QRect frame, w;
-    ASSERT_TRUE(Within(10000, [&] {
-      frame = desk.Geometry(table);
-      w = desk.Geometry(odds);
-      return !w.intersects(frame);
-    })) << "the Odds window covers the table";
-    EXPECT_TRUE(display.contains(frame));
-    EXPECT_TRUE(display.contains(w));
-    const QPoint client(frame.left(), frame.bottom() + 1 - kClientHeight);
-    ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
-    ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
-    ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
+    OpenBeside(desk, display, &frame, &w);
+    ASSERT_FALSE(HasFatalFailure());
+    DealAndHoldTwo(desk, QPoint(frame.left(), frame.bottom() + 1 - kClientHeight));
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(desk.ScrollDown(QPoint(w.left() + w.width() / 2, w.bottom() - 60)));
-    auto settled = [&] {
-      QImage last;
-      Within(60000, [&] {
-        const QImage now = desk.Screen();
-        const bool same = now == last;
-        last = now;
-        return same;
-      });
-      return last;
-    };
+    auto settled = [&] { return Settled(desk); };
     QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
     QImage before = settled().copy(w);
     for (int tab = 0; tab < 5; ++tab) {
