@@ -136,15 +136,16 @@ class TableFit : public QObject {
       given += size;
     }
     const QFontMetrics fm = table_->fontMetrics();
-    // The column headers get two lines where any of them wraps at all: the style wraps a
-    // header's words a little before its section's edge.
+    // Two lines for the column headers when one of them has two words or more: the style
+    // wraps a header's words somewhat before its section's edge, so one line is not to be
+    // counted on.
     int headerHeight = Line();
     for (int c = 0; c < table_->columnCount(); ++c) {
       const QString text = HeaderText(table_, Qt::Horizontal, c);
       headerHeight = std::max(headerHeight, std::min(2 * fm.lineSpacing(), WrappedHeight(fm, 1, text)));
     }
     columns->setFixedHeight(headerHeight + 6);
-    int height = columns->height() + frame;
+    int height = headerHeight + 6 + frame;
     for (int row = 0; row < table_->rowCount(); ++row) {
       const int text = WrappedHeight(fm, names - kCellPadding - 6, HeaderText(table_, Qt::Vertical, row));
       rows->resizeSection(row, std::max(Line(), text) + 3);

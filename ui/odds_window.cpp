@@ -2,7 +2,6 @@
 #include "odds_window.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QScreen>
@@ -266,18 +265,19 @@ void OddsWindow::PlaceBesideTable(const QRect& area) {
   // Not yet mapped, this window's frame is taken to be like the table's.
   const QSize margins = form.frameGeometry().size() - form.geometry().size();
   QWidget* content = scroll_->widget();
-  if (content->layout() != nullptr) content->layout()->activate();
+  QLayout* column = content->layout();
+  column->activate();
   // The width of a scroll bar is always kept beside the content: a vertical scroll bar that
   // comes later (a line wraps once more, a tab is taller) then never pushes the content
   // sideways out of the window.
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
   const int narrowest = content->minimumSizeHint().width();
-  // Wide enough for the comparison of holds with every header on one line, where there is room
+  // Wide enough for the comparison of holds with every header on one line where there is
+  // room for that beside the table as it stands: the table is not moved for it.
   QTableWidget* why = coach_->Why()->Table();
-  const QMargins inside = content->layout()->contentsMargins();
+  const QMargins inside = column->contentsMargins();
   const int besideWhy = inside.left() + inside.right() + coach_->Tabs()->sizeHint().width() -
-                        why->parentWidget()->parentWidget()->sizeHint().width();
-  // beside the table where it stands: the table is not moved for it.
+                        why->parentWidget()->parentWidget()->sizeHint().width();  // the tabs' frame
   const int roomBeside = std::max(area.right() - table.right() - kOddsGap, table.left() - kOddsGap - area.left()) -
                          margins.width() - bar;
   const int roomy = std::min(WholeTableWidth(why) + besideWhy, roomBeside);
@@ -285,16 +285,14 @@ void OddsWindow::PlaceBesideTable(const QRect& area) {
   FitTableAt(why, width - besideWhy);
   // A page not shown tells no layout of its change: the sizes are read afresh.
   coach_->Tabs()->updateGeometry();
-  content->layout()->invalidate();
+  column->invalidate();
   // The whole window without scrolling: its wrapped lines at full height, and room for the
   // lines of the hand and of the verdict at their longest, two each, once a hand is dealt.
   int height = std::max(content->sizeHint().height(), content->minimumSizeHint().height());
-  if (content->layout() != nullptr && content->layout()->hasHeightForWidth()) {
-    height = std::max(height, content->layout()->totalHeightForWidth(width));
-  }
+  if (column->hasHeightForWidth()) height = std::max(height, column->totalHeightForWidth(width));
   height += 3 * fontMetrics().lineSpacing() + 4;
-  // And, where the screen has room, a few more holds in sight than the list's least.
-  height += HoldsView()->minimumHeight() * 2 / 5;  // its least shows ten
+  // And, where the screen has room, a few more holds in sight than the list's least of ten.
+  height += HoldsView()->minimumHeight() * 2 / 5;
   const QSize want = QSize(width + bar, height) + margins;
   const QSize least = QSize(narrowest + bar, 240) + margins;
   const OddsPlacement place = PlaceOdds(area, table, want, least);
