@@ -19,10 +19,8 @@ namespace {
 constexpr int kClientWidth = 430, kClientHeight = 340;
 
 // Where the Odds window's parts are, in its own pixels with this machine's fonts: training's
-// box in the row under the hand's heading, and the coach's tabs a fixed height above the
-// window's bottom once the window is scrolled to its end (the holds above take what is left).
+// box in the row under the hand's heading, and the middles of the coach's tabs along their row.
 constexpr QPoint kTrainingBox(14, 35);
-constexpr int kTabsAboveBottom = 315;
 constexpr int kTabCentres[] = {37, 96, 151, 215, 277};
 const char* const kTabNames[] = {"hands", "chart", "why", "mistakes", "drill"};
 
@@ -149,6 +147,23 @@ bool Within(int ms, const std::function<bool()>& done) {
     if (done()) return true;
   }
   return done();
+}
+
+// The row of the coach's tabs in the Odds window `w` on `screen`, the first tab shown (its page
+// draws no lines): just above the top edge of the tabs' frame, the second dark line from the
+// bottom that runs across the window in one colour, right of the first tab. -1 when none.
+int TabsRow(const QImage& screen, const QRect& w) {
+  const QRgb background = screen.pixel(w.left() + 2, w.bottom() - 2);
+  int seen = 0;
+  for (int y = w.bottom(); y > w.top(); --y) {
+    const QRgb ink = screen.pixel(w.left() + 80, y);
+    bool line = qGray(ink) + 40 < qGray(background);  // a frame's edge, not a pane's fill
+    for (int x = w.left() + 80; line && x < w.right() - 30; ++x) line = screen.pixel(x, y) == ink;
+    if (!line) continue;
+    if (++seen == 2) return y - 12;
+    y -= 2;  // past this line's own thickness
+  }
+  return -1;
 }
 
 // The whole screen once it has settled: the same picture twice in a row.
@@ -334,7 +349,8 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   // The chart's tab, then the drill's, started, one card held and submitted.
   w = desk.Geometry(odds);
   ASSERT_TRUE(desk.ScrollDown(QPoint(w.left() + w.width() / 2, w.bottom() - 60)));
-  const int tabs = w.bottom() - kTabsAboveBottom;
+  const int tabs = TabsRow(settled(), w);
+  ASSERT_GT(tabs, w.top()) << "no row of tabs";
   ASSERT_TRUE(desk.Click(QPoint(w.left() + kTabCentres[1], tabs)));
   ASSERT_TRUE(settled().save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-4-chart.png"), "PNG"));
   ASSERT_TRUE(desk.Click(QPoint(w.left() + kTabCentres[4], tabs)));
@@ -366,12 +382,15 @@ TEST(OddsRealWindow, EveryTabAt1280x1024AndAt1024x768) {
     ASSERT_TRUE(desk.ScrollDown(QPoint(w.left() + w.width() / 2, w.bottom() - 60)));
     auto settled = [&] { return Settled(desk); };
     QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
-    QImage before = settled().copy(w);
+    QImage before = settled();
+    const int tabs = TabsRow(before, w);
+    ASSERT_GT(tabs, w.top()) << "no row of tabs";
+    before = before.copy(w);
     for (int tab = 0; tab < 5; ++tab) {
-      ASSERT_TRUE(desk.Click(QPoint(w.left() + kTabCentres[tab], w.bottom() - kTabsAboveBottom)));
+      ASSERT_TRUE(desk.Click(QPoint(w.left() + kTabCentres[tab], tabs)));
       if (tab == 1) {
         // The chart is made once its tab first shows: its lines fill the list.
-        const QRect list(w.left() + 10, w.bottom() - kTabsAboveBottom + 50, w.width() - 20, 150);
+        const QRect list(w.left() + 24, tabs + 60, w.width() - 60, 100);
         EXPECT_TRUE(Within(60000, [&] {
           const QImage now = desk.Screen().copy(list);
           for (int y = 0; y < now.height(); ++y) {
