@@ -1,15 +1,19 @@
 // The coach's part of the Odds window.
 #include "coach_section.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "credits.h"
 #include "drill_panel.h"
 #include "mistakes_panel.h"
+#include "odds_fit.h"
 #include "training_panel.h"
 #include "why_panel.h"
 
@@ -33,6 +37,12 @@ CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillS
   tabs_->addTab(mistakesView_, QStringLiteral("Mistakes"));
   tabs_->addTab(drill_, QStringLiteral("Drill"));
   layout->addWidget(tabs_);
+  // Every page whole at the window's width: the comparison with all its rows and columns,
+  // the chart with a dozen lines and more in sight; messages wrap rather than widen the window.
+  FitTableToWidth(why_->Table(), QStringLiteral("100.0%"));
+  if (auto* whyRows = qobject_cast<QBoxLayout*>(why_->layout())) whyRows->addStretch(1);  // the table under its title
+  chart_->List()->setMinimumHeight(14 * (chart_->List()->fontMetrics().lineSpacing() + 2) + 2 * chart_->List()->frameWidth());
+  if (auto* figures = drill_->findChild<QLabel*>(QStringLiteral("drillFigures"))) figures->setWordWrap(true);
 
   // H asks for a hint while the Odds window has the focus and training is on; the table has
   // no key of that letter.

@@ -23,6 +23,7 @@
 #endif
 
 #include "hold_text.h"
+#include "odds_fit.h"
 
 namespace drawlet::ui {
 
@@ -267,7 +268,7 @@ MistakesPanel::MistakesPanel(QWidget* parent) : QWidget(parent), background_(*th
   layout->addWidget(list_, 2);
 
   auto* row = new QHBoxLayout;
-  status_ = new QLabel(this);
+  status_ = new WrapLine(this);  // a long path in a save error wraps rather than widen the window
   status_->setObjectName(QStringLiteral("mistakesLine"));
   status_->setWordWrap(true);
   row->addWidget(status_, 1);

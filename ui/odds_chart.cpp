@@ -55,6 +55,8 @@ QSize HandChart::sizeHint() const {
   return {kNameWidth + 160 + kNumberWidth, kLegendHeight + kHandCodes * kRowHeight + 4};
 }
 
+QSize HandChart::minimumSizeHint() const { return {kNameWidth + 60 + kNumberWidth, sizeHint().height()}; }
+
 void HandChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -63,12 +65,13 @@ void HandChart::paintEvent(QPaintEvent*) {
   small.setPixelSize(11);
   p.setFont(small);
 
-  // The legend.
-  p.fillRect(QRect(kNameWidth, 3, 10, 10), kGotColour);
+  // The legend, over the bars; on a narrow chart, from its left edge so that it shows whole.
+  const int legend = width() >= sizeHint().width() ? kNameWidth : 0;
+  p.fillRect(QRect(legend, 3, 10, 10), kGotColour);
   p.setPen(ink);
-  p.drawText(QRect(kNameWidth + 14, 0, 60, kLegendHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("you got"));
-  p.fillRect(QRect(kNameWidth + 76, 3, 10, 10), kExpectedColour);
-  p.drawText(QRect(kNameWidth + 90, 0, width() - kNameWidth - 90, kLegendHeight), Qt::AlignVCenter | Qt::AlignLeft,
+  p.drawText(QRect(legend + 14, 0, 60, kLegendHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("you got"));
+  p.fillRect(QRect(legend + 76, 3, 10, 10), kExpectedColour);
+  p.drawText(QRect(legend + 90, 0, width() - legend - 90, kLegendHeight), Qt::AlignVCenter | Qt::AlignLeft,
              kExpectedLegend);
 
   double most = 1;

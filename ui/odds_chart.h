@@ -19,7 +19,7 @@ class HandChart : public QWidget {
   void SetCounts(const std::array<int, kHandCodes>& got, const std::optional<std::array<double, kHandCodes>>& expected);
 
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override;  // narrower than that, the bars are shorter
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -49,9 +49,15 @@ OddsPlacement PlaceOdds(const QRect& area, const QRect& table, const QSize& want
   const QRect below(QPoint(area.left(), belowTop),
                     QSize(std::min(want.width(), area.width()), std::max(0, std::min(want.height(), area.bottom() + 1 - belowTop))));
   auto fits = [&](const QRect& r) { return r.width() >= least.width() && r.height() >= least.height(); };
-  auto room = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
-  const bool useRight = fits(right) != fits(below) ? fits(right) : room(right) >= room(below);
-  return useRight ? OddsPlacement{beside.topLeft(), right} : OddsPlacement{above.topLeft(), below};
+  if (fits(right) || fits(below)) {
+    auto room = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
+    const bool useRight = fits(right) != fits(below) ? fits(right) : room(right) >= room(below);
+    return useRight ? OddsPlacement{beside.topLeft(), right} : OddsPlacement{above.topLeft(), below};
+  }
+  // No room worth it either way: at its least width against the screen's right edge, over the
+  // table's right side, rather than so narrow that it scrolls sideways.
+  const int width = std::min(least.width(), area.width());
+  return {beside.topLeft(), QRect(QPoint(area.right() + 1 - width, TopFor(area, beside, height)), QSize(width, height))};
 }
 
 }  // namespace drawlet::ui

@@ -35,14 +35,18 @@ SessionPanel::SessionPanel(QWidget* parent) : QWidget(parent) {
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(1);
   grid->setHorizontalSpacing(8);
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(3, 1);
+  // Every column shares the room, the captions more, so that a caption takes one line where
+  // there is room for it.
+  for (int column = 0; column < 4; ++column) grid->setColumnStretch(column, column % 2 == 0 ? 2 : 1);
   layout->addLayout(grid);
   auto add = [&](const char* name, const QString& caption, const QString& full, int row, int column, int span) {
     QLabel* value = new QLabel(this);
     value->setObjectName(QLatin1String(name));
     value->setTextFormat(Qt::PlainText);
+    value->setWordWrap(true);
+    // Captions and values wrap on a narrow screen rather than make the window scroll sideways.
     auto* label = new QLabel(caption, this);
+    label->setWordWrap(true);
     label->setBuddy(value);
     grid->addWidget(label, row, column);
     grid->addWidget(value, row, column + 1, 1, span);

@@ -2,12 +2,12 @@
 #include "odds_window.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -16,10 +16,12 @@
 #include "game_charts.h"
 #include "hold_text.h"
 #include "odds_chart.h"
+#include "odds_fit.h"
 #include "odds_holds.h"
 #include "odds_place.h"
 #include "odds_session.h"
 #include "training_panel.h"
+#include "why_panel.h"
 
 namespace drawlet::ui {
 
@@ -54,15 +56,15 @@ OddsWindow::OddsWindow(TableLink& table, session::EngineWork work)
   auto* content = new QWidget(scroll_);
   content->setObjectName(QStringLiteral("oddsContent"));
   auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(4);
 
   // The coach: made with this window, so nothing of it exists before the window is opened.
+  // Training's controls in a row of their own under the heading, so that the column stays
+  // narrow enough for a small screen.
   coach_ = new CoachSection(coach::GameCharts(), std::nullopt, content);
-  auto* handHead = new QHBoxLayout;
-  handHead->addWidget(Heading(QStringLiteral("This hand"), content));
-  handHead->addStretch(1);
-  handHead->addWidget(coach_->Training());
-  layout->addLayout(handHead);
+  layout->addWidget(Heading(QStringLiteral("This hand"), content));
+  layout->addWidget(coach_->Training());
   layout->addWidget(coach_->Training()->LineLabel());
   holds_ = new HoldsPanel(content);
   connect(holds_, &HoldsPanel::holdClicked, this, [this](std::uint8_t mask) { table_.HoldCards(mask); });
@@ -215,28 +217,48 @@ void OddsWindow::ShowSession() {
 }
 
 void OddsWindow::PlaceBesideTable() {
+  QWidget& form = table_.TableWindow();
+  QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
+  PlaceBesideTable(screen ? screen->availableGeometry() : QRect(form.frameGeometry().topLeft(), form.frameGeometry().size() * 3));
+}
+
+void OddsWindow::PlaceBesideTable(const QRect& area) {
   ensurePolished();
   QWidget& form = table_.TableWindow();
   const QRect table = form.frameGeometry();
   // Not yet mapped, this window's frame is taken to be like the table's.
   const QSize margins = form.frameGeometry().size() - form.geometry().size();
-  QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen ? screen->availableGeometry() : QRect(table.topLeft(), table.size() * 3);
-  // The whole window without scrolling: its wrapped lines at full height.
   QWidget* content = scroll_->widget();
-  QSize whole = content->sizeHint().expandedTo(content->minimumSizeHint());
-  if (content->layout() != nullptr && content->layout()->hasHeightForWidth()) {
-    whole.setHeight(std::max(whole.height(), content->layout()->totalHeightForWidth(whole.width())));
-  }
-  // Room for the lines of the hand and of the verdict at their longest, two each, so that the
-  // window need not scroll once a hand is dealt.
-  whole.rheight() += 3 * fontMetrics().lineSpacing() + 4;
-  // Shorter than that, it scrolls, and the scroll bar takes its width beside the content.
-  if (whole.height() + margins.height() > area.height()) {
-    whole.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-  }
-  const QSize want = whole + margins;
-  const QSize least = QSize(HoldsView()->minimumWidth() + 24, 240) + margins;
+  QLayout* column = content->layout();
+  column->activate();
+  // The width of a scroll bar is always kept beside the content: a vertical scroll bar that
+  // comes later (a line wraps once more, a tab is taller) then never pushes the content
+  // sideways out of the window.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  const int narrowest = content->minimumSizeHint().width();
+  // Wide enough for the comparison of holds with every header on one line where there is
+  // room for that beside the table as it stands: the table is not moved for it.
+  QTableWidget* why = coach_->Why()->Table();
+  const QMargins inside = column->contentsMargins();
+  const int besideWhy = inside.left() + inside.right() + coach_->Tabs()->sizeHint().width() -
+                        why->parentWidget()->parentWidget()->sizeHint().width();  // the tabs' frame
+  const int roomBeside = std::max(area.right() - table.right() - kOddsGap, table.left() - kOddsGap - area.left()) -
+                         margins.width() - bar;
+  const int roomy = std::min(WholeTableWidth(why) + besideWhy, roomBeside);
+  const int width = std::max({content->sizeHint().width(), narrowest, roomy});
+  FitTableAt(why, width - besideWhy);
+  // A page not shown tells no layout of its change: the sizes are read afresh.
+  coach_->Tabs()->updateGeometry();
+  column->invalidate();
+  // The whole window without scrolling: its wrapped lines at full height, and room for the
+  // lines of the hand and of the verdict at their longest, two each, once a hand is dealt.
+  int height = std::max(content->sizeHint().height(), content->minimumSizeHint().height());
+  if (column->hasHeightForWidth()) height = std::max(height, column->totalHeightForWidth(width));
+  height += 3 * fontMetrics().lineSpacing() + 4;
+  // And, where the screen has room, a few more holds in sight than the list's least of ten.
+  height += HoldsView()->minimumHeight() * 2 / 5;
+  const QSize want = QSize(width + bar, height) + margins;
+  const QSize least = QSize(narrowest + bar, 240) + margins;
   const OddsPlacement place = PlaceOdds(area, table, want, least);
   if (place.table != table.topLeft()) form.move(place.table);
   resize(place.odds.size() - margins);

@@ -48,6 +48,7 @@ class OddsWindow : public QWidget, private DrawGate {
   // Puts the window beside the table window, moving the table aside or making this window
   // smaller where the screen needs it (before it is first shown).
   void PlaceBesideTable();
+  void PlaceBesideTable(const QRect& area);  // on a screen whose free area is `area`
 
   // The panels, for the tests and for what is built on them.
   HoldsPanel* Holds() const { return holds_; }

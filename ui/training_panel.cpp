@@ -26,6 +26,7 @@ TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
   box_->setAccessibleDescription(
       QStringLiteral("Hides the ranked holds until the draw and holds back a Draw that gives credits away"));
   row->addWidget(box_);
+  row->addStretch(1);
   // The margin: a Draw is held back when its hold gives away more than this; 0 holds back
   // anything that gives away at all.
   margin_ = new QDoubleSpinBox(this);
@@ -38,6 +39,13 @@ TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
   margin_->setAccessibleName(QStringLiteral("Margin in credits"));
   margin_->setToolTip(QStringLiteral("A Draw is held back when its hold gives away more than this many credits"));
   margin_->setEnabled(false);
+  auto* marginLabel = new QLabel(QStringLiteral("Margin"), this);
+  marginLabel->setObjectName(QStringLiteral("trainingMarginLabel"));
+  marginLabel->setBuddy(margin_);
+  marginLabel->setToolTip(margin_->toolTip());
+  row->addWidget(marginLabel);
+  marginLabel->setEnabled(false);
+  connect(box_, &QCheckBox::toggled, marginLabel, &QLabel::setEnabled);
   connect(margin_, &QDoubleSpinBox::valueChanged, this, [this](double credits) {
     gate_ = coach::TrainingGate(static_cast<std::int64_t>(credits * 100.0 + 0.5));
   });
@@ -52,9 +60,10 @@ TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
   line_->setObjectName(QStringLiteral("trainingLine"));
   line_->setWordWrap(true);
   line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // Two lines, always: the window keeps its size as training is turned on and off.
+  // Two lines at least, so that the holds below stay where they are as training is turned on
+  // and off; a longer message takes the lines it needs.
   line_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  line_->setFixedHeight(2 * line_->fontMetrics().lineSpacing() + 2);
+  line_->setMinimumHeight(2 * line_->fontMetrics().lineSpacing() + 2);
   connect(box_, &QCheckBox::toggled, this, [this](bool on) {
     gate_.Forget();
     hintStep_ = 0;

@@ -18,6 +18,12 @@ namespace {
 
 constexpr int kClientWidth = 430, kClientHeight = 340;
 
+// Where the Odds window's parts are, in its own pixels with this machine's fonts: training's
+// box in the row under the hand's heading, and the middles of the coach's tabs along their row.
+constexpr QPoint kTrainingBox(14, 35);
+constexpr int kTabCentres[] = {37, 96, 151, 215, 277};
+const char* const kTabNames[] = {"hands", "chart", "why", "mistakes", "drill"};
+
 // The display, the program on it, and the few X tools the test drives them with.
 class Desktop {
  public:
@@ -109,6 +115,12 @@ class Desktop {
     }
     return false;
   }
+  // The wheel turned down over `at` until the window under it has scrolled to its end.
+  bool ScrollDown(QPoint at) {
+    return Ok(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                          QStringLiteral("40"), QStringLiteral("5")});
+  }
   // Whether the program ended by itself within `ms`, and its exit status.
   bool Ended(int ms, int* status) {
     if (!program_.waitForFinished(ms)) return false;
@@ -135,6 +147,63 @@ bool Within(int ms, const std::function<bool()>& done) {
     if (done()) return true;
   }
   return done();
+}
+
+// The row of the coach's tabs in the Odds window `w` on `screen`, the first tab shown (its page
+// draws no lines): just above the top edge of the tabs' frame, the second dark line from the
+// bottom that runs across the window in one colour, right of the first tab. -1 when none.
+int TabsRow(const QImage& screen, const QRect& w) {
+  const QRgb background = screen.pixel(w.left() + 2, w.bottom() - 2);
+  int seen = 0;
+  for (int y = w.bottom(); y > w.top(); --y) {
+    const QRgb ink = screen.pixel(w.left() + 80, y);
+    bool line = qGray(ink) + 40 < qGray(background);  // a frame's edge, not a pane's fill
+    for (int x = w.left() + 80; line && x < w.right() - 30; ++x) line = screen.pixel(x, y) == ink;
+    if (!line) continue;
+    if (++seen == 2) return y - 12;
+    y -= 2;  // past this line's own thickness
+  }
+  return -1;
+}
+
+// The whole screen once it has settled: the same picture twice in a row.
+QImage Settled(Desktop& desk) {
+  QImage last;
+  Within(60000, [&] {
+    const QImage now = desk.Screen();
+    const bool same = now == last;
+    last = now;
+    return same;
+  });
+  return last;
+}
+
+// Ctrl+O from the table: the Odds window open beside it, and both frames as they stand once
+// the table's move, if any, has reached the server (before or after the Odds window shows).
+// The caller checks HasFatalFailure().
+void OpenBeside(Desktop& desk, const QRect& screen, QRect* frame, QRect* beside) {
+  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
+  ASSERT_FALSE(table.isEmpty()) << "no table window";
+  const QRect start = desk.Geometry(table);
+  ASSERT_TRUE(desk.ClickToFocus(table, QPoint(start.left(), start.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
+  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
+  const QString odds = desk.Window(QStringLiteral("^Odds$"));
+  ASSERT_FALSE(odds.isEmpty());
+  ASSERT_TRUE(Within(10000, [&] {
+    *frame = desk.Geometry(table);
+    *beside = desk.Geometry(odds);
+    return !beside->intersects(*frame);
+  })) << "the Odds window covers the table";
+  EXPECT_TRUE(screen.contains(*frame));
+  EXPECT_TRUE(screen.contains(*beside));
+  EXPECT_EQ(frame->size(), start.size());
+}
+
+// Deal, then hold the first two cards, with the table's client area at `client`.
+void DealAndHoldTwo(Desktop& desk, QPoint client) {
+  ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
+  ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
+  ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
 }
 
 TEST(OddsRealWindow, CtrlOOpensItBesideTheTableAndItFollowsTheHand) {
@@ -167,16 +236,7 @@ TEST(OddsRealWindow, CtrlOOpensItBesideTheTableAndItFollowsTheHand) {
   ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
   ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
   // Kept once it has settled: the same picture twice in a row, the table's figures in.
-  auto settled = [&] {
-    QImage last;
-    Within(60000, [&] {
-      const QImage now = desk.Screen();
-      const bool same = now == last;
-      last = now;
-      return same;
-    });
-    return last.copy(frame.united(beside));
-  };
+  auto settled = [&] { return Settled(desk).copy(frame.united(beside)); };
   QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
   const QImage held = settled();
   ASSERT_TRUE(held.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-1-held.png"), "PNG"));
@@ -193,36 +253,14 @@ TEST(OddsRealWindow, On1024x768TheTableMovesAsideAndBothShowWhole) {
   Desktop desk;
   QString why;
   ASSERT_TRUE(desk.Start(&why, QStringLiteral("1024x768x24"))) << why.toStdString();
-  const QString table = desk.Window(QStringLiteral("^Mildanor \\(Drawlet\\)$"));
-  ASSERT_FALSE(table.isEmpty()) << "no table window";
-  const QRect start = desk.Geometry(table);
-  ASSERT_TRUE(desk.ClickToFocus(table, QPoint(start.left(), start.bottom() + 1 - kClientHeight) + QPoint(100, 100)));
-  ASSERT_TRUE(desk.Key(QStringLiteral("ctrl+o")));
-  const QString odds = desk.Window(QStringLiteral("^Odds$"));
-  ASSERT_FALSE(odds.isEmpty());
   QRect frame, beside;
-  // The table's move reaches the server before or after the Odds window shows.
-  ASSERT_TRUE(Within(10000, [&] {
-    frame = desk.Geometry(table);
-    beside = desk.Geometry(odds);
-    return !beside.intersects(frame);
-  })) << "the Odds window covers the table";
-  const QRect screen(0, 0, 1024, 768);
-  EXPECT_TRUE(screen.contains(frame));
-  EXPECT_TRUE(screen.contains(beside));
-  EXPECT_EQ(frame.size(), start.size());
+  OpenBeside(desk, QRect(0, 0, 1024, 768), &frame, &beside);
+  ASSERT_FALSE(HasFatalFailure());
   const QPoint client(frame.left(), frame.bottom() + 1 - kClientHeight);
   // Deal and hold the first two cards, then keep the whole screen.
-  ASSERT_TRUE(desk.Click(client + QPoint(216 + 102, 144 + 26)));
-  ASSERT_TRUE(desk.Click(client + QPoint(12 + 35, 220 + 48)));
-  ASSERT_TRUE(desk.Click(client + QPoint(96 + 35, 220 + 48)));
-  QImage last;
-  Within(60000, [&] {
-    const QImage now = desk.Screen();
-    const bool same = now == last;
-    last = now;
-    return same;
-  });
+  DealAndHoldTwo(desk, client);
+  ASSERT_FALSE(HasFatalFailure());
+  const QImage last = Settled(desk);
   QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
   ASSERT_TRUE(last.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-real-1024x768.png"), "PNG"));
 }
@@ -270,16 +308,7 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   QRect w = desk.Geometry(odds);
   EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(w)) << "off the screen: " << w.x() << "," << w.y() << " " << w.width() << "x" << w.height();
   EXPECT_FALSE(w.intersects(tableClient)) << w.x() << "," << w.y() << " " << w.width() << "x" << w.height() << " table " << frame.x() << "," << frame.y();
-  auto settled = [&] {
-    QImage last;
-    Within(60000, [&] {
-      const QImage now = desk.Screen();
-      const bool same = now == last;
-      last = now;
-      return same;
-    });
-    return last;
-  };
+  auto settled = [&] { return Settled(desk); };
   // The holds list's middle, as a share of the window: one colour when it lists nothing.
   auto plainList = [&](const QImage& screen) {
     const QImage list = screen.copy(QRect(w.topLeft() + QPoint(40, 120), QSize(w.width() - 100, 150)));
@@ -297,7 +326,7 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   settled();
 
   // Training mode on (its box beside the hand's heading), then deal.
-  ASSERT_TRUE(desk.Click(w.topLeft() + QPoint(w.width() - 190, 21)));
+  ASSERT_TRUE(desk.Click(w.topLeft() + kTrainingBox));
   settled();
   w = desk.Geometry(odds);
   ASSERT_TRUE(draw());
@@ -319,10 +348,12 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   ASSERT_TRUE(drawn.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-3-drawn.png"), "PNG"));
   // The chart's tab, then the drill's, started, one card held and submitted.
   w = desk.Geometry(odds);
-  const int tabs = w.bottom() - 188;
-  ASSERT_TRUE(desk.Click(QPoint(w.left() + 101, tabs)));
+  ASSERT_TRUE(desk.ScrollDown(QPoint(w.left() + w.width() / 2, w.bottom() - 60)));
+  const int tabs = TabsRow(settled(), w);
+  ASSERT_GT(tabs, w.top()) << "no row of tabs";
+  ASSERT_TRUE(desk.Click(QPoint(w.left() + kTabCentres[1], tabs)));
   ASSERT_TRUE(settled().save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-4-chart.png"), "PNG"));
-  ASSERT_TRUE(desk.Click(QPoint(w.left() + 282, tabs)));
+  ASSERT_TRUE(desk.Click(QPoint(w.left() + kTabCentres[4], tabs)));
   ASSERT_TRUE(desk.Click(QPoint(w.left() + 40, tabs + 28)));
   const QImage before = settled();
   ASSERT_TRUE(desk.Key(QStringLiteral("1")));
@@ -330,6 +361,58 @@ TEST(OddsRealWindow, TrainingOnASmallScreenWithBothWindows) {
   const QImage drill = settled();
   EXPECT_EQ(drill.copy(tableClient), before.copy(tableClient)) << "the drill's keys reached the table";
   ASSERT_TRUE(drill.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/coach-real-5-drill.png"), "PNG"));
+}
+
+// Each of the coach's tabs on the two screens players have most: the Odds window opened
+// beside the table, a hand dealt and two cards held, each tab shown in turn. The pictures are
+// kept for a person to look at.
+TEST(OddsRealWindow, EveryTabAt1280x1024AndAt1024x768) {
+  for (const char* screen : {"1280x1024", "1024x768"}) {
+    SCOPED_TRACE(screen);
+    Desktop desk;
+    QString why;
+    ASSERT_TRUE(desk.Start(&why, QString::fromLatin1(screen) + QStringLiteral("x24"))) << why.toStdString();
+    const QRect display(QPoint(0, 0), QSize(QString::fromLatin1(screen).section(QLatin1Char('x'), 0, 0).toInt(),
+                                            QString::fromLatin1(screen).section(QLatin1Char('x'), 1, 1).toInt()));
+    QRect frame, w;
+    OpenBeside(desk, display, &frame, &w);
+    ASSERT_FALSE(HasFatalFailure());
+    DealAndHoldTwo(desk, QPoint(frame.left(), frame.bottom() + 1 - kClientHeight));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(desk.ScrollDown(QPoint(w.left() + w.width() / 2, w.bottom() - 60)));
+    auto settled = [&] { return Settled(desk); };
+    QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
+    QImage before = settled();
+    const int tabs = TabsRow(before, w);
+    ASSERT_GT(tabs, w.top()) << "no row of tabs";
+    before = before.copy(w);
+    for (int tab = 0; tab < 5; ++tab) {
+      ASSERT_TRUE(desk.Click(QPoint(w.left() + kTabCentres[tab], tabs)));
+      if (tab == 1) {
+        // The chart is made once its tab first shows: its lines fill the list.
+        const QRect list(w.left() + 24, tabs + 60, w.width() - 60, 100);
+        EXPECT_TRUE(Within(60000, [&] {
+          const QImage now = desk.Screen().copy(list);
+          for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+              if (now.pixel(x, y) != now.pixel(0, 0)) return true;
+            }
+          }
+          return false;
+        })) << "no chart";
+      }
+      const QImage shown = settled();
+      if (tab > 0) {
+        EXPECT_NE(shown.copy(w), before) << kTabNames[tab] << ": the tab did not change";
+      }
+      before = shown.copy(w);
+      ASSERT_TRUE(shown.save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/odds-tab-%1-%2-%3.png")
+                                 .arg(QLatin1String(screen))
+                                 .arg(tab + 1)
+                                 .arg(QLatin1String(kTabNames[tab])),
+                             "PNG"));
+    }
+  }
 }
 
 }  // namespace

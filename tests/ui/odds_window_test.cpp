@@ -510,6 +510,7 @@ TEST(OddsWindowPlace, BesideTheTableClearOfItAndOnTheScreen) {
     QRect area;
     QRect table;
     ui::OddsPlacement expected;
+    bool covers = false;  // no room beside the table for even its least width
   };
   const Case cases[] = {
       {"room on the right: the table stays", QRect(0, 0, 1280, 1024), QRect(100, 100, 430, 380),
@@ -523,8 +524,8 @@ TEST(OddsWindowPlace, BesideTheTableClearOfItAndOnTheScreen) {
        {QPoint(186, 194), QRect(624, 68, 400, 700)}},
       {"800 x 600: the table to the left edge, the window narrower and as tall as the screen", QRect(0, 0, 800, 600),
        QRect(185, 110, 430, 380), {QPoint(0, 110), QRect(438, 0, 362, 600)}},
-      {"1280 x 1024 at scale 2: no room worth it either way, the larger one", QRect(0, 0, 640, 512),
-       QRect(105, 66, 430, 380), {QPoint(0, 66), QRect(438, 0, 202, 512)}},
+      {"1280 x 1024 at scale 2: no room worth it either way, its least width over the table's right side",
+       QRect(0, 0, 640, 512), QRect(105, 66, 430, 380), {QPoint(0, 66), QRect(310, 0, 330, 512)}, true},
       {"wide and low: below the table", QRect(0, 0, 700, 1200), QRect(135, 410, 430, 380),
        {QPoint(135, 0), QRect(0, 388, 400, 700)}},
   };
@@ -534,7 +535,8 @@ TEST(OddsWindowPlace, BesideTheTableClearOfItAndOnTheScreen) {
     EXPECT_EQ(p.table, c.expected.table);
     EXPECT_EQ(p.odds, c.expected.odds);
     const QRect table(p.table, c.table.size());
-    EXPECT_FALSE(p.odds.intersects(table));
+    EXPECT_EQ(p.odds.intersects(table), c.covers);
+    EXPECT_GE(p.odds.width(), std::min(least.width(), c.area.width()));
     EXPECT_TRUE(c.area.contains(p.odds));
     EXPECT_TRUE(c.area.contains(table));
   }

@@ -1,0 +1,233 @@
+// Sizing helpers of the Odds window.
+#include "odds_fit.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace drawlet::ui {
+
+namespace {
+
+constexpr int kCellPadding = 8;     // beside a cell's text, both sides together
+constexpr int kHeaderPadding = 14;  // beside a header's text
+
+QString HeaderText(const QTableWidget* table, Qt::Orientation orientation, int section) {
+  return table->model()->headerData(section, orientation, Qt::DisplayRole).toString();
+}
+
+// The widest word of a text, in pixels.
+int WidestWord(const QFontMetrics& fm, const QString& text) {
+  int widest = 0;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) widest = std::max(widest, fm.horizontalAdvance(word));
+  return widest;
+}
+
+// Height of `text` wrapped at `width`.
+int WrappedHeight(const QFontMetrics& fm, int width, const QString& text) {
+  return fm.boundingRect(QRect(0, 0, std::max(1, width), 1 << 16), Qt::TextWordWrap, text).height();
+}
+
+class TableFit : public QObject {
+ public:
+  static TableFit* Of(const QTableWidget* table) {
+    for (QObject* child : table->children()) {
+      if (auto* fit = dynamic_cast<TableFit*>(child)) return fit;
+    }
+    return nullptr;
+  }
+
+  TableFit(QTableWidget* table, const QString& widestCell) : QObject(table), table_(table), widestCell_(widestCell) {
+    QHeaderView* columns = table->horizontalHeader();
+    QHeaderView* rows = table->verticalHeader();
+    columns->setDefaultAlignment(Qt::Alignment(QFlag(Qt::AlignCenter | Qt::TextWordWrap)));
+    rows->setDefaultAlignment(Qt::Alignment(QFlag(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap)));
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    table->installEventFilter(this);
+    Fit(table->width());
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == table_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+                              event->type() == QEvent::Show)) {
+      Fit(table_->width());
+    }
+    return false;
+  }
+
+  int Line() const { return table_->fontMetrics().height(); }
+  int ColumnNeed(int column) const {
+    const QFontMetrics fm = table_->fontMetrics();
+    return std::max(fm.horizontalAdvance(widestCell_) + kCellPadding,
+                    WidestWord(fm, HeaderText(table_, Qt::Horizontal, column)) + kHeaderPadding - 4);
+  }
+  // The row names' width when each may take two lines.
+  int NarrowRowNames() const {
+    const QFontMetrics fm = table_->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < table_->rowCount(); ++row) {
+      const QString name = HeaderText(table_, Qt::Vertical, row);
+      int w = WidestWord(fm, name);
+      while (w < fm.horizontalAdvance(name) && WrappedHeight(fm, w, name) > 2 * fm.lineSpacing()) ++w;
+      widest = std::max(widest, w);
+    }
+    return widest + kCellPadding + 6;
+  }
+  int WideRowNames() const {
+    const QFontMetrics fm = table_->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < table_->rowCount(); ++row) widest = std::max(widest, fm.horizontalAdvance(HeaderText(table_, Qt::Vertical, row)));
+    return widest + kCellPadding + 6;
+  }
+  // A column with its header on one line.
+  int ColumnWhole(int column) const {
+    const QFontMetrics fm = table_->fontMetrics();
+    return std::max(fm.horizontalAdvance(HeaderText(table_, Qt::Horizontal, column)) + kHeaderPadding,
+                    fm.horizontalAdvance(widestCell_) + kCellPadding);
+  }
+  int WholeWidth() const {
+    int sum = WideRowNames() + 2 * table_->frameWidth();
+    for (int c = 0; c < table_->columnCount(); ++c) sum += ColumnWhole(c);
+    return sum;
+  }
+  int NarrowWidth() const {
+    int sum = NarrowRowNames() + 2 * table_->frameWidth();
+    for (int c = 0; c < table_->columnCount(); ++c) sum += ColumnNeed(c);
+    return sum;
+  }
+
+  void Fit(int width) {
+    width = std::max(width, NarrowWidth());
+    QHeaderView* columns = table_->horizontalHeader();
+    QHeaderView* rows = table_->verticalHeader();
+    const int frame = 2 * table_->frameWidth();
+    int need = 0;
+    for (int c = 0; c < table_->columnCount(); ++c) need += ColumnNeed(c);
+    // The row names on one line where the columns leave room for it.
+    const int names = width - frame - WideRowNames() >= need ? WideRowNames() : NarrowRowNames();
+    rows->setFixedWidth(names);
+    // The columns share what the row names leave: each its header on one line and an even
+    // share of the rest where that fits, else its least and a share in proportion to what
+    // its header's one line would take more.
+    const int left = std::max(need, width - frame - names);
+    const int n = std::max(1, table_->columnCount());
+    int whole = 0;
+    for (int c = 0; c < table_->columnCount(); ++c) whole += ColumnWhole(c);
+    int given = 0;
+    for (int c = 0; c < table_->columnCount(); ++c) {
+      int size = 0;
+      if (left >= whole) {
+        size = ColumnWhole(c) + (left - whole) / n;
+      } else {
+        const int more = ColumnWhole(c) - ColumnNeed(c);
+        size = ColumnNeed(c) + (whole > need ? (left - need) * more / (whole - need) : 0);
+      }
+      if (c == table_->columnCount() - 1) size = std::max(size, left - given);  // what rounding left over
+      columns->resizeSection(c, size);
+      given += size;
+    }
+    const QFontMetrics fm = table_->fontMetrics();
+    // Two lines for the column headers when one of them has two words or more: the style
+    // wraps a header's words somewhat before its section's edge, so one line is not to be
+    // counted on.
+    int headerHeight = Line();
+    for (int c = 0; c < table_->columnCount(); ++c) {
+      const QString text = HeaderText(table_, Qt::Horizontal, c);
+      headerHeight = std::max(headerHeight, std::min(2 * fm.lineSpacing(), WrappedHeight(fm, 1, text)));
+    }
+    columns->setFixedHeight(headerHeight + 6);
+    int height = headerHeight + 6 + frame;
+    for (int row = 0; row < table_->rowCount(); ++row) {
+      const int text = WrappedHeight(fm, names - kCellPadding - 6, HeaderText(table_, Qt::Vertical, row));
+      rows->resizeSection(row, std::max(Line(), text) + 3);
+      height += rows->sectionSize(row);
+    }
+    table_->setFixedHeight(height);
+    table_->setMinimumWidth(NarrowWidth());
+  }
+
+ private:
+  QTableWidget* table_;
+  QString widestCell_;
+};
+
+}  // namespace
+
+void FitTableToWidth(QTableWidget* table, const QString& widestCell) { new TableFit(table, widestCell); }
+
+int WholeTableWidth(const QTableWidget* table) {
+  const TableFit* fit = TableFit::Of(table);
+  return fit ? fit->WholeWidth() : table->sizeHint().width();
+}
+
+void FitTableAt(QTableWidget* table, int width) {
+  if (TableFit* fit = TableFit::Of(table)) fit->Fit(width);
+}
+
+WrapLine::WrapLine(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+namespace {
+
+QTextOption WrapAnywhere(const QLabel& label) {
+  QTextOption option(label.alignment());
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  return option;
+}
+
+// The height of the label's text laid out `width` wide.
+int LaidOutHeight(const QLabel& label, int width) {
+  QTextLayout layout(label.text(), label.font());
+  layout.setTextOption(WrapAnywhere(label));
+  layout.beginLayout();
+  qreal height = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(std::max(1, width));
+    line.setPosition(QPointF(0, height));
+    height += line.height();
+  }
+  layout.endLayout();
+  return std::max(label.fontMetrics().height(), static_cast<int>(std::ceil(height)));
+}
+
+}  // namespace
+
+QSize WrapLine::sizeHint() const {
+  const QSize label = QLabel::sizeHint();
+  const int m = 2 * margin();
+  const int width = std::min(label.width(), 40 * fontMetrics().averageCharWidth());
+  return {width + m, LaidOutHeight(*this, width) + m};
+}
+
+QSize WrapLine::minimumSizeHint() const {
+  const int m = 2 * margin();
+  return {6 * fontMetrics().averageCharWidth() + m, fontMetrics().height() + m};
+}
+
+int WrapLine::heightForWidth(int width) const {
+  const int m = 2 * margin();
+  return LaidOutHeight(*this, width - m - contentsMargins().left() - contentsMargins().right()) + m +
+         contentsMargins().top() + contentsMargins().bottom();
+}
+
+void WrapLine::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+  painter.drawText(QRectF(r), text(), WrapAnywhere(*this));
+}
+
+}  // namespace drawlet::ui
