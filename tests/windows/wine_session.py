@@ -225,8 +225,12 @@ class WineSession:
         self.process = subprocess.Popen([self.options.wine, self.exe], cwd=os.path.dirname(self.exe), env=self.env,
                                         stdin=subprocess.DEVNULL)
 
-    def windows(self, pattern=".*"):
-        run = self.tool("xdotool", "search", "--onlyvisible", "--name", pattern, ok=False)
+    def windows(self, pattern=None):
+        """The program's visible windows (Wine names their class after the executable)."""
+        args = ["xdotool", "search", "--all", "--onlyvisible", "--class", r"^drawlet\.exe$"]
+        if pattern:
+            args += ["--name", pattern]
+        run = self.tool(*args, ok=False)
         return [w for w in run.stdout.split() if w]
 
     def window_name(self, window):
