@@ -43,9 +43,9 @@ configure_args=(
   -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
   -DFEATURE_harfbuzz=ON -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=ON
-  -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
-  -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_openssl=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_icu=OFF
   # Debian's source leaves out the bundled Wintab headers; the game reads no tablet.
   -DFEATURE_tabletevent=OFF

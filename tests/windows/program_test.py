@@ -211,6 +211,10 @@ def play(session):
             if credit != seen[-1]:
                 seen.append(credit)
             if backs(s):
+                # The credit less the next stake is painted with the backs, or just after.
+                s = session.screen()
+                if session.table_area(s, CREDIT_BOX) != seen[-1]:
+                    seen.append(session.table_area(s, CREDIT_BOX))
                 break
             check(session.process.poll() is None, "the program ended during the collect")
             check(time.time() < deadline, "the collect did not end")
@@ -230,8 +234,10 @@ def play(session):
     for n in range(40):
         paid, seen, after = round_once(keep="round-win" if n else "round")
         if paid:
-            # At least the credit before the collect, a larger one, the one after the stake.
-            check(len(seen) >= 3, "the credit counted up (%d states seen)" % len(seen))
+            # Counted one by one: the credit before, each step up (two at least), the credit
+            # less the next stake. Added at once it would show three states at most.
+            print("a paying hand in round %d: %d states of the credit seen" % (n + 1, len(seen)))
+            check(len(seen) >= 4, "the credit counted up (%d states seen)" % len(seen))
             session.screen(keep="after-win")
             break
     else:

@@ -1,6 +1,7 @@
 # drawlet.exe from its ZIP under Wine, on an X display of its own (Xvfb, no window manager):
 # started, played with xdotool, and read back from screenshots, the registry and the
 # clipboard. Used by program_test.py.
+import ctypes
 import os
 import re
 import shutil
@@ -39,11 +40,58 @@ def check(condition, what):
         raise Failure(what)
 
 
-class Shot:
-    """A screenshot's pixels, RGB, 8 bits a channel."""
+class _XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, as far as they are read here.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
-    def __init__(self, path):
+
+class Display:
+    """The X display's pixels read straight from the server (Xlib's XGetImage): a whole screen
+    in a few milliseconds, quick enough to see every tick of the count-up."""
+
+    def __init__(self, name):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(name.encode())
+        check(self.display, "no connection to the display " + name)
+        self.root = self.x11.XDefaultRootWindow(self.display)
+
+    def grab(self, width, height):
+        image = self.x11.XGetImage(self.display, self.root, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+        check(bool(image), "XGetImage failed")
+        i = image.contents
+        check(i.bits_per_pixel == 32 and i.bytes_per_line == 4 * width and i.byte_order == 0,
+              "a 32-bit little-endian screen")
+        raw = ctypes.string_at(i.data, i.bytes_per_line * height)
+        self.x11.XFree(i.data)
+        self.x11.XFree(image)
+        rgb = bytearray(3 * width * height)
+        rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
+        return bytes(rgb)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+class Shot:
+    """A screenshot's pixels, RGB, 8 bits a channel: from the display, or from a picture file."""
+
+    def __init__(self, path=None, width=0, height=0, data=b""):
         self.path = path
+        if path is None:
+            self.width, self.height, self.data = width, height, data
+            return
         run = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, timeout=30)
         check(run.returncode == 0, "convert could not read " + path)
         data = run.stdout
@@ -105,6 +153,7 @@ class WineSession:
         self.screenshots = options.screenshots
         os.makedirs(self.screenshots, exist_ok=True)
         self.xvfb = None
+        self.display = None
         self.process = None
         self.window = None
         self.left = self.top = 0
@@ -153,6 +202,7 @@ class WineSession:
             "LC_ALL": locale,
         })
         self.env = env
+        self.display = Display(env["DISPLAY"])
         self.clean_registry()
 
     def stop(self):
@@ -165,6 +215,8 @@ class WineSession:
                 self.clean_registry()
             except Exception:
                 pass
+            if self.display:
+                self.display.close()
             if self.xvfb:
                 self.xvfb.terminate()
                 try:
@@ -175,8 +227,15 @@ class WineSession:
 
     # --- tools ------------------------------------------------------------------------------
     def tool(self, *args, ok=True, timeout=60):
-        run = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout,
-                             stdin=subprocess.DEVNULL)
+        # Output through files, not pipes: the first Wine program of a server's life starts
+        # Wine's own services, which keep its output open long after it has ended.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            code = subprocess.run(args, env=self.env, stdout=out, stderr=err, timeout=timeout,
+                                  stdin=subprocess.DEVNULL).returncode
+            out.seek(0)
+            err.seek(0)
+            run = subprocess.CompletedProcess(args, code, out.read().decode("utf-8", "replace"),
+                                              err.read().decode("utf-8", "replace"))
         if ok:
             check(run.returncode == 0, "%s failed (%d): %s" % (" ".join(args), run.returncode, run.stderr.strip()))
         return run
@@ -268,12 +327,12 @@ class WineSession:
         return [w for w in self.windows() if w != self.window and w not in known]
 
     def screen(self, keep=None):
-        self.shots += 1
-        path = os.path.join(self.home, "screen-%d.png" % self.shots)
-        self.tool("import", "-window", "root", "-depth", "8", path)
+        """The screen now; `keep` also saves it as <case>-<keep>.png among the screenshots."""
+        shot = Shot(width=800, height=600, data=self.display.grab(800, 600))
         if keep:
-            shutil.copy(path, os.path.join(self.screenshots, "%s-%s.png" % (self.name, keep)))
-        return Shot(path)
+            shot.path = os.path.join(self.screenshots, "%s-%s.png" % (self.name, keep))
+            self.tool("import", "-window", "root", "-depth", "8", shot.path)
+        return shot
 
     def click(self, x, y):
         self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
@@ -301,7 +360,7 @@ class WineSession:
         """The menu bar's titles left to right, as (centre x, centre y) on the screen."""
         x, y, w, h = self.geometry(self.window)
         bar_top, bar_bottom = y, self.top
-        columns = shot.dark_columns(self.left, bar_top, TABLE_WIDTH, bar_bottom - bar_top)
+        columns = shot.dark_columns(self.left, bar_top + 2, TABLE_WIDTH, bar_bottom - bar_top - 4)
         titles = runs(columns, 8)
         return [((a + b) // 2, (bar_top + bar_bottom) // 2) for a, b in titles]
 
@@ -344,14 +403,15 @@ class WineSession:
         # An empty clipboard first (xclip serves it until Wine takes the clipboard over).
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"", env=self.env, timeout=10)
         self.tool("xdotool", "windowfocus", "--sync", box, ok=False)
-        self.tool("xdotool", "key", "--window", box, "ctrl+c")
+        self.tool("xdotool", "key", "ctrl+c")
         def copied():
             run = self.tool("xclip", "-o", "-selection", "clipboard", ok=False, timeout=10)
             return run.stdout if run.returncode == 0 and run.stdout.strip() else None
         return self.wait_for(copied, "the box's text on the clipboard", 10)
 
     def close_box(self, box):
-        self.tool("xdotool", "key", "--window", box, "Return")
+        self.tool("xdotool", "windowfocus", "--sync", box, ok=False)
+        self.tool("xdotool", "key", "Return")
         self.wait_for(lambda: box not in self.windows(), "the box to close")
 
 
