@@ -51,7 +51,7 @@ def first_run(session):
     # A toggle writes its own value only.
     session.choose(1, 1, 2)  # Option > Count OFF
     session.wait_for(lambda: session.reg_values() == {"beep": dword(0), "count": dword(1)}, "count written as 1")
-    marks, shot = session.option_marks()
+    marks, shot = session.option_marks(keep="count-off-checked")
     check(marks == [False, True], "Count OFF checked after its toggle: %r" % marks)
 
 

@@ -286,11 +286,11 @@ class WineSession:
 
     def windows(self, pattern=None):
         """The program's visible windows (Wine names their class after the executable)."""
-        args = ["xdotool", "search", "--all", "--onlyvisible", "--class", r"^drawlet\.exe$"]
+        run = self.tool("xdotool", "search", "--onlyvisible", "--class", r"^drawlet\.exe$", ok=False)
+        found = [w for w in run.stdout.split() if w]
         if pattern:
-            args += ["--name", pattern]
-        run = self.tool(*args, ok=False)
-        return [w for w in run.stdout.split() if w]
+            found = [w for w in found if re.search(pattern, self.tool("xdotool", "getwindowname", w, ok=False).stdout)]
+        return found
 
     def window_name(self, window):
         return self.tool("xdotool", "getwindowname", window).stdout.rstrip("\n")
@@ -370,6 +370,7 @@ class WineSession:
         shot = self.screen()
         titles = self.menu_titles(shot)
         check(len(titles) == 3, "three menu titles (GAME, Option, Help), found %d" % len(titles))
+        self.title = titles[index]
         self.click(*titles[index])
         popup = self.wait_for(lambda: [w for w in self.others() if w not in before], "the menu to open")[0]
         px, py, pw, ph = self.geometry(popup)
@@ -382,16 +383,16 @@ class WineSession:
         self.click(*centres[item])
         return popup
 
-    def option_marks(self):
+    def option_marks(self, keep=None):
         """The check marks of Beep OFF and Count OFF, read from the open Option menu."""
         popup, centres = self.open_menu(1, 2)
-        shot = self.screen()
+        shot = self.screen(keep)
         px, py, pw, ph = self.geometry(popup)
         marks = []
         for _, cy in centres:
             # The check column at the popup's left edge holds dark pixels only when checked.
             marks.append(bool(shot.dark_columns(px + 2, cy - 6, 22, 12)))
-        self.tool("xdotool", "key", "Escape")
+        self.click(*self.title)  # its title again closes it
         self.wait_for(lambda: popup not in self.windows(), "the menu to close")
         return marks, shot
 
