@@ -311,15 +311,22 @@ class WineSession:
     def find_table(self):
         def placed():
             shot = self.screen()
-            x, y, w, h = self.geometry(self.window)
-            # The table's top left corner: the first green pixel of the window's area.
-            for row in range(y, min(y + h, shot.height)):
-                for col in range(x, min(x + w, shot.width)):
-                    if shot.pixel(col, row) == GREEN:
-                        self.left, self.top = col, row
-                        return shot.pixel(col + TABLE_WIDTH - 1, row + 5) == GREEN and \
-                            shot.pixel(col + 5, row + TABLE_HEIGHT - 1) == GREEN
-            return False
+            # The table's top row: green from edge to edge, the first such run on the screen.
+            # (Placed beside the Odds window, the table may stand a little off the screen's
+            # left edge: there the window's own place says where it starts.)
+            row = bytes(GREEN) * (TABLE_WIDTH - 40)
+            at = shot.data.find(row)
+            while at >= 0 and at % 3:
+                at = shot.data.find(row, at + 1)
+            if at < 0:
+                return False
+            x, y = (at // 3) % shot.width, (at // 3) // shot.width
+            if x == 0:
+                x = min(0, self.geometry(self.window)[0])
+            if y + TABLE_HEIGHT > shot.height:
+                return False
+            self.left, self.top = x, y
+            return shot.pixel(max(x, 0) + 5, y + TABLE_HEIGHT - 1) == GREEN
         self.wait_for(placed, "the table painted")
 
     def others(self, known=()):
@@ -335,9 +342,9 @@ class WineSession:
         return shot
 
     def click(self, x, y):
-        self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
-        # Away again: a control under the pointer looks otherwise (hover).
-        self.tool("xdotool", "mousemove", "--sync", "799", "599")
+        # Away again at once: a control under the pointer looks otherwise (hover). One
+        # command: the count-up's first tick comes 100 ms after a click on Draw.
+        self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1", "mousemove", "799", "599")
 
     def click_table(self, point):
         self.click(self.left + point[0], self.top + point[1])
@@ -367,6 +374,7 @@ class WineSession:
     def open_menu(self, index, items):
         """Opens the menu bar's menu `index` and gives (popup, the centres of its items)."""
         before = set(self.others())
+        self.find_table()  # the table may have moved (the Odds window places itself beside it)
         shot = self.screen()
         titles = self.menu_titles(shot)
         check(len(titles) == 3, "three menu titles (GAME, Option, Help), found %d" % len(titles))
