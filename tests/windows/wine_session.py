@@ -405,7 +405,9 @@ class WineSession:
         return marks, shot
 
     def wait_for_box(self, known=()):
-        return self.wait_for(lambda: self.others(known), "a message box")[0]
+        # As long as for the table: at start-up the box is the program's first window, and the
+        # first program of a fresh Wine server takes a while to show anything.
+        return self.wait_for(lambda: self.others(known), "a message box", 60)[0]
 
     def box_text(self, box):
         """What the box copies with Ctrl+C (its title, text and buttons), from the clipboard."""
