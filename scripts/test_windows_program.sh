@@ -22,8 +22,9 @@ cmake --build "$build" -j"$jobs"
 
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
-# One Wine server for the prefix over the whole run, ended however the script ends.
-wineserver -p || [ $? -eq 2 ]
+# The prefix is set up once (several seconds), here; each test then runs a Wine server of its
+# own on its own display, and ends it.
 trap 'wineserver -k 2>/dev/null || true' EXIT
-sh "$build/wine-run.sh" wineboot -i </dev/null >/dev/null 2>&1 || true
+env -u DISPLAY sh "$build/wine-run.sh" wineboot -i </dev/null >/dev/null 2>&1 || true
+wineserver -k 2>/dev/null || true
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600 "$@")

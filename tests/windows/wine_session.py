@@ -203,6 +203,9 @@ class WineSession:
         })
         self.env = env
         self.display = Display(env["DISPLAY"])
+        # A Wine server of this test's own: the one of the prefix's desktop binds to the
+        # display of the program that started it, which may be another test's, or none.
+        self.stop_wine()
         self.clean_registry()
 
     def stop(self):
@@ -213,6 +216,7 @@ class WineSession:
         finally:
             try:
                 self.clean_registry()
+                self.stop_wine()
             except Exception:
                 pass
             if self.display:
@@ -254,6 +258,11 @@ class WineSession:
             if time.time() > deadline:
                 raise Failure("timed out waiting for " + what)
             time.sleep(0.1)
+
+    def stop_wine(self):
+        """Ends the prefix's Wine server and every program of it, and waits for that."""
+        self.tool("wineserver", "-k", ok=False)
+        self.tool("wineserver", "-w", ok=False)
 
     # --- the registry -----------------------------------------------------------------------
     def clean_registry(self):
