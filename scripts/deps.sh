@@ -20,6 +20,12 @@ DRAWLET_TEST_PACKAGES=(
 DRAWLET_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64
 )
+# Qt for MinGW built from Debian's source package (scripts/qt_mingw.sh), and the Windows
+# program's tests under Wine on a display of their own.
+DRAWLET_WINDOWS_QT_PACKAGES=(
+  dpkg-dev xz-utils gpgv perl ninja-build qt6-base-dev-tools
+  xvfb xauth xdotool x11-utils imagemagick xclip unzip python3
+)
 
 ensure_packages() {
   local missing=() pkg

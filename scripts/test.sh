@@ -3,10 +3,14 @@
 # (RelWithDebInfo), then in build/asan, the same sources built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any finding fails the test that made it. Between the
 # two, scripts/test_windows.sh cross-builds the parts without Qt for Windows and runs their
-# tests under Wine (build/windows).
+# tests under Wine (build/windows), and scripts/test_windows_program.sh builds the whole
+# program for Windows with Qt for MinGW, its ZIP, and plays it under Wine
+# (build/windows-program).
 #   DRAWLET_SANITIZERS=off scripts/test.sh ...   the first tree only, for a quick run
 #   DRAWLET_WINDOWS=off scripts/test.sh ...      all but the Windows cross-build
-#   DRAWLET_WINDOWS=on DRAWLET_SANITIZERS=off    the first tree and the Windows one
+#   DRAWLET_WINDOWS=on DRAWLET_SANITIZERS=off    the first tree and the Windows ones
+#   DRAWLET_WINDOWS_PROGRAM=off|auto             without the Windows program, or only when
+#                                                its Qt is in the cache already
 # Extra arguments go to every ctest run (for example -R Hand).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +27,22 @@ cmake --build build/test -j"$jobs"
 if [ "${DRAWLET_WINDOWS:-${DRAWLET_SANITIZERS:-on}}" != off ]; then
   echo "== The parts without Qt cross-built for Windows, their tests under Wine (build/windows)"
   scripts/test_windows.sh "$@"
+  # The whole program for Windows and its ZIP, played under Wine (build/windows-program). Its
+  # Qt is built from Debian's source once, into a cache outside the tree (scripts/qt_mingw.sh):
+  # on: always (building that Qt when the cache lacks it); auto: when the cache has it.
+  case "${DRAWLET_WINDOWS_PROGRAM:-on}" in
+    off) ;;
+    auto)
+      if [ -f "$(scripts/qt_mingw.sh --path)/.complete" ]; then
+        echo "== The Windows program, its ZIP, played under Wine (build/windows-program)"
+        scripts/test_windows_program.sh "$@"
+      else
+        echo "== The Windows program is left out: no Qt for MinGW in the cache (scripts/qt_mingw.sh builds it)"
+      fi ;;
+    *)
+      echo "== The Windows program, its ZIP, played under Wine (build/windows-program)"
+      scripts/test_windows_program.sh "$@" ;;
+  esac
 fi
 
 [ "${DRAWLET_SANITIZERS:-on}" = off ] && exit 0
