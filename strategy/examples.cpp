@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <functional>
+#include <ostream>
 
 namespace drawlet::strategy {
 
@@ -188,6 +190,18 @@ unsigned PenaltyMask(const Example& example) {
     if (inStraight || (oneSuit && SuitOf(c) == suit)) penalty |= 1u << i;
   }
   return penalty;
+}
+
+void PrintExamples(const Chart& chart, const odds::PayTable& on, const odds::Tables* tables, std::ostream& out) {
+  const auto examples = LineExamples(chart, on, tables);
+  out << "Examples: for each line the first deal it decides, in a fixed order, and the cards kept\n";
+  for (std::size_t l = 0; l < examples.size(); ++l) {
+    if (!examples[l]) continue;
+    char number[16];
+    std::snprintf(number, sizeof number, "%4u. ", static_cast<unsigned>(l + 1));
+    out << number << ExampleText(*examples[l]) << '\n';
+  }
+  out << '\n';
 }
 
 std::vector<std::optional<Example>> LineExamples(const Chart& chart, const odds::PayTable& on,
@@ -396,12 +410,12 @@ std::vector<WordNote> ChartWords(const Chart& chart, const std::vector<std::opti
                                               : LineName(found->second) + " keeps " + KeptText(e) + ", with " + penalty +
                                                     ", rather than " + other + ".";
       notes.push_back({"penalty cards",
-                       "Cards thrown away that would have helped the draw: every thrown card whose rank is in one of the "
-                       "straights the kept cards can still make, whatever its suit; and where the kept cards are all "
-                       "of one suit (a royal, straight flush or flush draw, or a single card), every thrown card of "
-                       "that suit too. So for a straight flush draw a thrown card of another suit counts when its rank "
-                       "would fill one of the draw's straights. Between two holds of one line in a hand, the one with "
-                       "fewer penalty cards is kept.",
+                       "Cards thrown away that would have helped the draw: every thrown card of a rank the kept cards "
+                       "lack that one of the straights they can still make would use, whatever its suit; and where "
+                       "the kept cards are all of one suit (a royal, straight flush or flush draw, or a single card), "
+                       "every thrown card of that suit too. So for a straight flush draw a thrown card of another "
+                       "suit counts when its rank would fill one of the draw's straights. Between two holds of one "
+                       "line in a hand, the one with fewer penalty cards is kept.",
                        e, shows});
     }
   }

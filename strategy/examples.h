@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ std::string KeptText(const Example& example);
 std::vector<std::optional<Example>> LineExamples(const Chart& chart, const odds::PayTable& on,
                                                  const odds::Tables* tables = nullptr);
 
+// The examples as `drawlet-odds strategy --examples` prints them after a chart: a heading, then
+// "   2. 10S 9S 8S 7S 3H: keep 10S 9S 8S 7S" for each line that decides a deal, and a blank line.
+void PrintExamples(const Chart& chart, const odds::PayTable& on, const odds::Tables* tables, std::ostream& out);
+
 // One of the chart's words explained.
 struct WordNote {
   std::string word;     // as the chart writes it: "penalty cards"
@@ -46,9 +51,10 @@ struct WordNote {
 std::vector<WordNote> ChartWords(const Chart& chart, const std::vector<std::optional<Example>>& examples,
                                  const odds::PayTable& on, const odds::Tables* tables = nullptr);
 
-// The cards thrown away from `kept` that count as its penalty cards, as ChartWords says them:
-// a card whose rank some straight the kept cards can still make would use, whatever its suit;
-// and where the kept cards are of one suit, every card of that suit.
+// The cards thrown away from a draw that count as its penalty cards (bit i: hand[i]), as
+// ChartWords says them: a card of a rank the kept cards lack that some straight they can still
+// make would use, whatever its suit; and where the kept cards are of one suit, every card of
+// that suit.
 unsigned PenaltyMask(const Example& example);
 
 }  // namespace drawlet::strategy

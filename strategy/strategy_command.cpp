@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "examples.h"
 #include "strategy.h"
 #include "table_data.h"
 
@@ -18,7 +19,9 @@ const char* const kStrategyUsage =
     "          the lines in order, highest first, each with its value per credit and the\n"
     "          share of deals it decides; then one line per chart with its exact return,\n"
     "          its loss against best play and the share of deals it misplays. With --on U,\n"
-    "          the charts made for T played on table U\n"
+    "          the charts made for T played on table U. With --examples, after each chart an\n"
+    "          example hand for each line: the first deal it decides, in a fixed order, with\n"
+    "          the cards kept\n"
     "  hand -, strategy -\n"
     "          deals from standard input, one a line, each answered on one line:\n"
     "          cards | cards kept (or none) | exact value [| line L of the chart]\n";
@@ -155,7 +158,7 @@ int RunHandBatch(const odds::PayTable& table, std::istream& in, std::ostream& ou
 int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& in, std::ostream& out,
                        std::ostream& err) {
   std::optional<std::string> tableText, onText, lengthText;
-  bool batch = false;
+  bool batch = false, examples = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     // "--name V" or "--name=V", once each.
@@ -180,6 +183,8 @@ int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& 
       *into = value;
     } else if (a == "-") {
       batch = true;
+    } else if (a == "--examples") {
+      examples = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return Bad(err, "unknown option " + Quoted(a) + " (try --help)");
     } else {
@@ -199,6 +204,7 @@ int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& 
     on = odds::ParsePayTable(*onText, &error);
     if (!on) return Bad(err, "--on: " + error);
   }
+  if (batch && examples) return Bad(err, "--examples is for the charts, not for deals read from standard input");
   std::vector<Deal> deals;
   if (batch && !ReadDeals(in, deals, error)) return Bad(err, error);
   if (batch && deals.empty()) return 0;
@@ -222,6 +228,7 @@ int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& 
     const Chart& chart = set.Get(l);
     const ChartScore score = onData ? ScoreChart(chart, *onData) : set.ScoreOf(l);
     PrintChart(chart, score, *on, out);
+    if (examples) PrintExamples(chart, *on, &tables, out);
     summaries.push_back(Summary(chart, score));
   }
   for (const auto& s : summaries) out << s << '\n';
