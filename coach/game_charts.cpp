@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "chart_examples.h"
 #include "odds_figures.h"
 #include "strategy.h"
 
@@ -65,6 +66,7 @@ ChartMaker GameCharts() {
     char brief[96];
     std::snprintf(brief, sizeof brief, "Loss %.4f %%", score.LossPercent());
     book.brief = brief;
+    AddExamples(book, chart, Kept().payTable, tables);
     // The readers keep the set alive; the tables are kept for the run.
     book.reader.deciding = [set, l, tables = &tables](std::span<const CardCode, kHandSize> hand) -> std::optional<ChartLine> {
       const strategy::Chart& c = set->Get(l);

@@ -407,7 +407,7 @@ std::vector<WordNote> ChartWords(const Chart& chart, const std::vector<std::opti
       const Example& e = found->first;
       const std::string penalty = PenaltyText(e, PenaltyMask(e));
       const std::string shows = other.empty() ? KeptText(e) + " has " + penalty + " (" + LineName(found->second) + ")."
-                                              : LineName(found->second) + " keeps " + KeptText(e) + ", with " + penalty +
+                                              : "L" + LineName(found->second).substr(1) + " keeps " + KeptText(e) + ", with " + penalty +
                                                     ", rather than " + other + ".";
       notes.push_back({"penalty cards",
                        "Cards thrown away that would have helped the draw: every thrown card of a rank the kept cards "

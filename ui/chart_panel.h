@@ -1,7 +1,9 @@
 // The Odds window's strategy chart for the table's pay table: standard length unless the
-// player picks short or full; the line that decides the hand on the table highlighted, the
-// line the player's hold belongs to beside it, and after the draw the verdict in the chart's
-// words. Charts are made on a thread of their own; the table never waits for one.
+// player picks short or full; each line with an example hand it decides (the cards it keeps in
+// bold); the line that decides the hand on the table highlighted and kept in sight, the line
+// the player's hold belongs to beside it, and after the draw the verdict in the chart's words.
+// The chart's words explained on demand, and the chart saved as a one-page PDF to print.
+// Charts are made on a thread of their own; the table never waits for one.
 #pragma once
 
 #include <QWidget>
@@ -23,6 +25,8 @@
 class QButtonGroup;
 class QLabel;
 class QListWidget;
+class QPushButton;
+class QTextBrowser;
 
 namespace drawlet::ui {
 
@@ -64,6 +68,16 @@ class ChartPanel : public QWidget {
   QString SummaryLine() const;
   QListWidget* List() const { return list_; }
 
+  // The chart's words explained, below the list while its button is down.
+  void ShowWords(bool shown);
+  QTextBrowser* Words() const { return words_; }
+  QPushButton* WordsButton() const { return wordsButton_; }
+  // The chart shown, as a one-page PDF: asks where, or writes to `path`; says what came of it.
+  void AskAndSave();
+  bool SaveTo(const QString& path);
+  QPushButton* SaveButton() const { return save_; }
+  QString SaveLine() const;
+
  signals:
   void chartReady();  // the chart of the length shown has arrived
 
@@ -91,6 +105,10 @@ class ChartPanel : public QWidget {
   QLabel* summary_ = nullptr;
   QLabel* holdLine_ = nullptr;
   QLabel* verdict_ = nullptr;
+  QPushButton* wordsButton_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QLabel* saved_ = nullptr;
+  QTextBrowser* words_ = nullptr;
   int highlighted_ = -1;
 };
 
