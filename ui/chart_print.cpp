@@ -11,6 +11,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "drawlet_images.h"
 #include "odds_holds.h"
@@ -210,12 +212,20 @@ QByteArray ChartPdf(const coach::ChartBook& book, const QString& lengthName, con
 
 QString SaveWhole(QSaveFile& file, const QByteArray& bytes) {
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  // Every write and the flush checked: a full disk can let the write into the buffer pass and
-  // fail only as the buffer goes to the disk.
-  if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-    const QString why = file.errorString();
+  // Every write and the flush checked: on a full disk Qt can write part of the bytes, or let
+  // them into its buffer and fail only as they go to the disk, and still commit.
+  errno = 0;
+  const qint64 written = file.write(bytes);
+  const bool flushed = written == bytes.size() && file.flush();
+  const int systemError = errno;
+  if (!flushed || file.error() != QFileDevice::NoError) {
+    QString why = file.errorString();
+    if (why.isEmpty() || why == QStringLiteral("Unknown error")) {
+      why = systemError ? QString::fromLocal8Bit(std::strerror(systemError))
+                        : QStringLiteral("%1 of %2 bytes written").arg(std::max<qint64>(written, 0)).arg(bytes.size());
+    }
     file.cancelWriting();
-    return why.isEmpty() ? QStringLiteral("the file could not be written") : why;
+    return why;
   }
   if (!file.commit()) return file.errorString();
   return {};
