@@ -281,7 +281,10 @@ QString ChartPanel::SaveLine() const { return saved_->text(); }
 
 void ChartPanel::ShowWords(bool shown) {
   if (wordsButton_->isChecked() != shown) wordsButton_->setChecked(shown);
+  // In the list's place, so that the panel needs no more room than the list alone.
   words_->setVisible(shown);
+  list_->setVisible(!shown);
+  if (!shown) ScrollToHighlight();
 }
 
 bool ChartPanel::SaveTo(const QString& path) {

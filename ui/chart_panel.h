@@ -68,7 +68,7 @@ class ChartPanel : public QWidget {
   QString SummaryLine() const;
   QListWidget* List() const { return list_; }
 
-  // The chart's words explained, below the list while its button is down.
+  // The chart's words explained, in the list's place while their button is down.
   void ShowWords(bool shown);
   QTextBrowser* Words() const { return words_; }
   QPushButton* WordsButton() const { return wordsButton_; }

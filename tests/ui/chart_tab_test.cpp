@@ -86,10 +86,18 @@ TEST_F(ChartTabTest, EachLineShowsAHandItDecidesAndTheWordsAreExplained) {
   }
 
   // The words, hidden until asked for, each with an example hand.
+  SetLength(chart, ui::ChartLength::Standard);
+  chart.window()->resize(720, 1000);
+  QCoreApplication::processEvents();
+  chart.List()->scrollToTop();
+  QDir().mkpath(QStringLiteral(DRAWLET_SCREENSHOT_DIR));
+  EXPECT_TRUE(chart.window()->grab().save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/chart-tab-examples.png"), "PNG"));
   EXPECT_FALSE(chart.Words()->isVisible());
   Click(chart.WordsButton());
   EXPECT_TRUE(chart.Words()->isVisible());
-  SetLength(chart, ui::ChartLength::Standard);
+  EXPECT_FALSE(chart.List()->isVisible());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(chart.window()->grab().save(QStringLiteral(DRAWLET_SCREENSHOT_DIR "/chart-tab-words.png"), "PNG"));
   const QString words = OneSpaced(chart.Words()->toPlainText());
   for (const char* word : {"straights possible:", "points:", "Any two, three or four suited cards:",
                            "royal flush draws included:", "penalty cards:"}) {
@@ -102,6 +110,7 @@ TEST_F(ChartTabTest, EachLineShowsAHandItDecidesAndTheWordsAreExplained) {
   EXPECT_TRUE(words.contains(QStringLiteral("4\u2665 (in A to 5 and 2 to 6)"))) << words.toStdString();
   Click(chart.WordsButton());
   EXPECT_FALSE(chart.Words()->isVisible());
+  EXPECT_TRUE(chart.List()->isVisible());
 }
 
 TEST_F(ChartTabTest, SavesTheChartAsOnePdfPageWithItsText) {
@@ -112,7 +121,6 @@ TEST_F(ChartTabTest, SavesTheChartAsOnePdfPageWithItsText) {
     const coach::ChartBook& book = *chart.Book();
     const QString path = dir.filePath(QStringLiteral("chart %1.pdf").arg(static_cast<int>(length)));
     ASSERT_TRUE(chart.SaveTo(path)) << chart.SaveLine().toStdString();
-    if (qEnvironmentVariableIsSet("KEEPPDF")) QFile::copy(path, qEnvironmentVariable("KEEPPDF") + QString::number(static_cast<int>(length)) + QStringLiteral(".pdf"));
     EXPECT_TRUE(chart.SaveLine().startsWith(QStringLiteral("Saved to "))) << chart.SaveLine().toStdString();
     const QString info = Poppler(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)))
