@@ -147,7 +147,7 @@ class Walker {
 
 // A search for the note of one word gives up after this many deals and falls back on the
 // lines' own examples.
-constexpr int kNoteDeals = 200000;
+constexpr int kNoteDeals = 50000;
 
 bool Says(const Line& line, std::string_view words) {
   return line.words.find(words) != std::string::npos || line.ties.find(words) != std::string::npos;
