@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -112,6 +114,11 @@ class LineDelegate : public QStyledItemDelegate {
   }
   QListWidget* list_;
 };
+
+QString LengthName(ChartLength length) {
+  static constexpr const char* kNames[] = {"short", "standard", "full"};
+  return QString::fromLatin1(kNames[static_cast<int>(length)]);
+}
 
 // "K♥ Q♥ 10♥ 9♠ 4♣, keep K♥ Q♥ 10♥" (or "keep all five", "keep nothing").
 QString ExampleSentence(const coach::ChartExample& e) {
@@ -292,8 +299,7 @@ bool ChartPanel::SaveTo(const QString& path) {
     saved_->setText(QStringLiteral("The chart is not there yet"));
     return false;
   }
-  static constexpr const char* kNames[] = {"short", "standard", "full"};
-  const QByteArray pdf = ChartPdf(*book_, QString::fromLatin1(kNames[static_cast<int>(length_)]));
+  const QByteArray pdf = ChartPdf(*book_, LengthName(length_));
   QSaveFile file(path);
   const QString failed = SaveWhole(file, pdf);
   // A path may break after each folder.
@@ -304,11 +310,11 @@ bool ChartPanel::SaveTo(const QString& path) {
 }
 
 void ChartPanel::AskAndSave() {
-  static constexpr const char* kNames[] = {"short", "standard", "full"};
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Save the chart"),
-      QStringLiteral("strategy-chart-%1.pdf").arg(QString::fromLatin1(kNames[static_cast<int>(length_)])),
-      QStringLiteral("PDF files (*.pdf);;All files (*)"));
+  const QString name = QStringLiteral("strategy-chart-%1.pdf").arg(LengthName(length_));
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the chart"),
+                                                    documents.isEmpty() ? name : QDir(documents).filePath(name),
+                                                    QStringLiteral("PDF files (*.pdf);;All files (*)"));
   if (!path.isEmpty()) SaveTo(path);
 }
 
