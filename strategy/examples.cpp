@@ -208,6 +208,7 @@ std::vector<std::optional<Example>> LineExamples(const Chart& chart, const odds:
                                                  const odds::Tables* tables) {
   std::vector<std::optional<Example>> out(chart.lines.size());
   std::size_t left = out.size();
+  if (left == 0) return out;
   Walker(chart, on, tables)
       .Walk([&](int line) { return !out[static_cast<std::size_t>(line)]; },
             [&](const Example& e, int line) {
