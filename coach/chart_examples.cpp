@@ -1,5 +1,7 @@
 #include "chart_examples.h"
 
+#include <mutex>
+
 #include "examples.h"
 
 namespace drawlet::coach {
@@ -15,14 +17,26 @@ ChartExample From(const strategy::Example& e) {
 
 }  // namespace
 
-void AddExamples(ChartBook& book, const strategy::Chart& chart, const odds::PayTable& on, const odds::Tables& tables) {
-  const auto examples = strategy::LineExamples(chart, on, &tables);
-  book.examples.clear();
-  for (const auto& e : examples) book.examples.push_back(e ? std::optional<ChartExample>(From(*e)) : std::nullopt);
-  book.words.clear();
-  for (const strategy::WordNote& n : strategy::ChartWords(chart, examples, on, &tables)) {
-    book.words.push_back({n.word, n.meaning, From(n.example), n.shows});
-  }
+void ExplainLater(ChartBook& book, std::shared_ptr<const strategy::ChartSet> set, strategy::Length l,
+                  const odds::PayTable* on) {
+  struct Later {
+    std::once_flag once;
+    ChartExplained explained;
+  };
+  auto later = std::make_shared<Later>();
+  book.explained = [later, set = std::move(set), l, on]() -> const ChartExplained& {
+    std::call_once(later->once, [&] {
+      const strategy::Chart& chart = set->Get(l);
+      const auto examples = strategy::LineExamples(chart, *on);
+      for (const auto& e : examples) {
+        later->explained.examples.push_back(e ? std::optional<ChartExample>(From(*e)) : std::nullopt);
+      }
+      for (const strategy::WordNote& n : strategy::ChartWords(chart, examples, *on)) {
+        later->explained.words.push_back({n.word, n.meaning, From(n.example), n.shows});
+      }
+    });
+    return later->explained;
+  };
 }
 
 }  // namespace drawlet::coach

@@ -2,13 +2,17 @@
 // prints them.
 #pragma once
 
+#include <memory>
+
 #include "chart_book.h"
 #include "strategy.h"
 
 namespace drawlet::coach {
 
-// Fills book.examples (one per line of `chart`) and book.words from the strategy library's
-// walk over the deals (a few milliseconds), the holds played on `on`.
-void AddExamples(ChartBook& book, const strategy::Chart& chart, const odds::PayTable& on, const odds::Tables& tables);
+// Gives book.explained: the example hands and the words of chart `l` of `set`, from the strategy
+// library's walk over the deals, the holds played on `*on` (which outlives the book). Worked out
+// once, when first asked for, without the engine's tables.
+void ExplainLater(ChartBook& book, std::shared_ptr<const strategy::ChartSet> set, strategy::Length l,
+                  const odds::PayTable* on);
 
 }  // namespace drawlet::coach

@@ -7,14 +7,22 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "game_state.h"
 
 namespace drawlet::coach {
 
 struct ChartLine {
+  ChartLine() = default;
+  ChartLine(int number, std::string words, std::string held = {})
+      : number(number), words(std::move(words)), held(std::move(held)) {}
+
   int number = 0;     // 1 = the top of the chart
-  std::string words;  // the line as the chart says it: "four to a flush"
+  std::string words;  // the line as the chart says it: "Four to a flush"
+  // The line as what a player did, after "You": "held a pair", "held three suited cards",
+  // "drew five". Empty: the words are said as they are ("held four to a flush").
+  std::string held;
   bool operator==(const ChartLine&) const = default;
 };
 

@@ -5,18 +5,9 @@
 
 namespace drawlet::coach {
 
-namespace {
-
-constexpr std::array<std::int64_t, 6> kDraws = {1, 47, 1081, 16215, 178365, 1533939};  // C(47, k)
-static_assert(kUnitsPerCredit % kDraws[1] == 0 && kUnitsPerCredit % kDraws[2] == 0 &&
-              kUnitsPerCredit % kDraws[3] == 0 && kUnitsPerCredit % kDraws[4] == 0 &&
-              kUnitsPerCredit % kDraws[5] == 0);
-
-}  // namespace
-
 ExactCredits Expected(const odds::HoldValue& hold, int bet) {
   if (hold.drawn < 0 || hold.drawn > 5 || hold.draws == 0) return {};
-  return {hold.payoutSum * (kUnitsPerCredit / kDraws[static_cast<std::size_t>(hold.drawn)]) * bet};
+  return {hold.payoutSum * odds::detail::kLcmPerDraw[static_cast<std::size_t>(hold.drawn)] * bet};
 }
 
 ExactCredits Cost(const odds::HoldValue& best, const odds::HoldValue& held, int bet) {

@@ -1,16 +1,17 @@
 // Credits as the coach counts them: exact sums of expected payouts. Every hold's expected
-// payout is a whole number of units of 1 / 7669695 credit, the least common multiple of the
-// draw counts C(47, 0) .. C(47, 5), so values, costs and their sums stay exact integers.
+// payout is a whole number of units of one credit divided by the engine's common multiple of
+// the draw counts C(47, 0) .. C(47, 5), so values, costs and their sums stay exact integers.
 #pragma once
 
 #include <compare>
 #include <cstdint>
 
+#include "counting.h"
 #include "odds.h"
 
 namespace drawlet::coach {
 
-inline constexpr std::int64_t kUnitsPerCredit = 7669695;
+inline constexpr std::int64_t kUnitsPerCredit = odds::detail::kLcm;
 
 struct ExactCredits {
   std::int64_t units = 0;

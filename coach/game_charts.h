@@ -6,10 +6,15 @@
 
 namespace drawlet::coach {
 
-// Makes (once a run, on the calling thread, which must not be the window's) the charts of the
-// game's pay table and hands out the one of each length. What it makes is kept to the end of
-// the run and never freed, so a chart still being made as the program ends touches nothing
-// that is going.
+// The game's charts. The game's pay table is fixed, so they were made ahead of time and come
+// with the program (game_charts_data.cpp): handed out at once, read without the engine's
+// tables. Kept to the end of the run and never freed, so work still reading them as the
+// program ends touches nothing that is going. Should the carried charts not be the game's
+// table's, they are made from the engine's tables off the window's thread instead.
 ChartMaker GameCharts();
+
+// The carried charts as the generator wrote them (strategy::CarriedText), in
+// game_charts_data.cpp, which drawlet_write_game_charts writes.
+const char* CarriedGameChartsText();
 
 }  // namespace drawlet::coach

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 namespace drawlet::coach {
 
@@ -31,31 +30,17 @@ std::string CreditsText(ExactCredits credits) {
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
-
-// A chart line as what the player held: "You held a pair (line 11)", "You held three suited
-// cards (line 12)", "You held a full house or flush (hold all five; line 3)", "You drew five
-// (line 18)".
+// A chart line as what the player held: "You held a pair (line 11)", "You held a full house or
+// flush (hold all five; line 3)", "You drew five (line 18)".
 std::string HeldText(const ChartLine& line) {
   const std::string number = "line " + std::to_string(line.number);
-  std::string words = line.words;
-  if (StartsWith(words, "Draw five")) return "You drew five (" + number + ")";
-  if (StartsWith(words, "Any ")) words.erase(0, 4);
-  words = WordsInside(words);
-  // One hand of a kind takes "a": "a pair", "a straight", "a full house or flush".
-  for (const char* kind : {"pair", "low pair", "high pair", "straight", "flush", "full house", "royal flush"}) {
-    const std::size_t n = std::string_view(kind).size();
-    if (StartsWith(words, kind) && (words.size() == n || words[n] == ' ' || words[n] == ',')) {
-      words = "a " + words;
-      break;
-    }
-  }
+  std::string words = line.held.empty() ? "held " + WordsInside(line.words) : line.held;
   if (!words.empty() && words.back() == ')') {
     words.insert(words.size() - 1, "; " + number);
   } else {
     words += " (" + number + ")";
   }
-  return "You held " + words;
+  return "You " + words;
 }
 
 }  // namespace

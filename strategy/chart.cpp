@@ -1,10 +1,10 @@
-// Charts: the values of every deal class's patterns, exact scoring, playing a chart on one
-// hand, and the words of a line.
+// Charts: the values of every deal class's patterns, exact scoring, and playing a chart on
+// one hand.
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include "deal_class_list.h"
 #include "table_data.h"
@@ -43,6 +43,25 @@ struct Candidate {
   std::int64_t value;
   unsigned mask;
 };
+struct ValuesHash {
+  std::size_t operator()(const TableData::Values& v) const {
+    const std::uint64_t h = static_cast<std::uint64_t>(v.high) * 0x9E3779B97F4A7C15ull ^
+                            static_cast<std::uint64_t>(v.low) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(h ^ h >> 29);
+  }
+};
+// A pattern's code with the values of its holds in one class.
+struct CodeValues {
+  int code;
+  TableData::Values values;
+  friend bool operator==(const CodeValues&, const CodeValues&) = default;
+};
+struct CodeValuesHash {
+  std::size_t operator()(const CodeValues& v) const {
+    return ValuesHash()(v.values) ^ static_cast<std::size_t>(v.code) * 0x165667B1u;
+  }
+};
+
 bool KeptBefore(const Candidate& a, const Candidate& b, bool lowerFirst) {
   if (a.first != b.first) return a.first > b.first;
   if (a.higher != b.higher) return lowerFirst ? a.higher < b.higher : a.higher > b.higher;
@@ -90,10 +109,12 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
   data->rules = rules;
   const std::size_t n = classes.size();
   const int parts = ThreadCount(threads);
+  // Each part's classes in order, with the value pairs it met numbered as it met them.
   struct Part {
     std::vector<std::uint32_t> count;
     std::vector<std::uint16_t> code;
-    std::vector<std::int64_t> value, valueLow;
+    std::vector<std::uint32_t> local;
+    std::vector<CodeValues> values;
   };
   std::vector<Part> part(parts);
   data->weight.resize(n);
@@ -101,14 +122,14 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
   auto work = [&](int p) {
     const std::size_t from = n * p / parts, to = n * (p + 1) / parts;
     Part& out = part[p];
+    std::unordered_map<CodeValues, std::uint32_t, CodeValuesHash> number;
     // Where each pattern code sits among this class's, valid when its stamp is the class's.
     std::vector<std::uint32_t> stampOf(kPatternCodes, 0);
     std::vector<std::uint8_t> slotOf(kPatternCodes, 0);
     std::uint32_t stamp = 0;
     out.count.reserve(to - from);
     out.code.reserve((to - from) * 20);
-    out.value.reserve((to - from) * 20);
-    out.valueLow.reserve((to - from) * 20);
+    out.local.reserve((to - from) * 20);
     for (std::size_t c = from; c < to; ++c) {
       const auto& d = classes[c];
       int cards[5];
@@ -142,8 +163,10 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
       out.count.push_back(static_cast<std::uint32_t>(found));
       for (int i = 0; i < found; ++i) {
         out.code.push_back(static_cast<std::uint16_t>(kept[i].code));
-        out.value.push_back(kept[i].value);
-        out.valueLow.push_back(keptLow[i].value);
+        const CodeValues v{kept[i].code, {kept[i].value, keptLow[i].value}};
+        const auto [it, added] = number.try_emplace(v, static_cast<std::uint32_t>(out.values.size()));
+        if (added) out.values.push_back(v);
+        out.local.push_back(it->second);
       }
     }
   };
@@ -164,22 +187,38 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
     data->denseOf[code] = static_cast<int>(data->codes.size());
     data->codes.push_back(code);
   }
+  if (data->codes.size() > 256) throw std::logic_error("strategy: more patterns than an entry holds");
   data->drawFive = data->denseOf[Pattern{Kind::DrawFive, 0, 0, 0}.Code()];
+  // The parts' value pairs numbered once per pattern for the whole table, each part freed as it
+  // is taken.
+  std::vector<std::unordered_map<TableData::Values, std::uint16_t, ValuesHash>> number(data->codes.size());
+  data->values.resize(data->codes.size());
   data->begin.reserve(n + 1);
   data->pattern.reserve(total);
-  data->value.reserve(total);
-  data->valueLow.reserve(total);
+  data->valuesOf.reserve(total);
   std::uint32_t at = 0;
-  for (const Part& p : part) {
+  for (Part& p : part) {
+    std::vector<std::uint16_t> global(p.values.size());
+    for (std::size_t i = 0; i < p.values.size(); ++i) {
+      const int dense = data->denseOf[p.values[i].code];
+      auto& values = data->values[dense];
+      const auto [it, added] = number[dense].try_emplace(p.values[i].values, static_cast<std::uint16_t>(values.size()));
+      if (added) {
+        if (values.size() > 0xFFFF) throw std::logic_error("strategy: more values of a pattern than an entry holds");
+        values.push_back(p.values[i].values);
+      }
+      global[i] = it->second;
+    }
     for (const auto count : p.count) {
       data->begin.push_back(at);
       at += count;
     }
-    for (const auto code : p.code) data->pattern.push_back(static_cast<std::uint16_t>(data->denseOf[code]));
-    data->value.insert(data->value.end(), p.value.begin(), p.value.end());
-    data->valueLow.insert(data->valueLow.end(), p.valueLow.begin(), p.valueLow.end());
+    for (const auto code : p.code) data->pattern.push_back(static_cast<std::uint8_t>(data->denseOf[code]));
+    for (const auto local : p.local) data->valuesOf.push_back(global[local]);
+    p = Part{};
   }
   data->begin.push_back(at);
+  for (auto& values : data->values) values.shrink_to_fit();
   return data;
 }
 
@@ -210,12 +249,12 @@ std::vector<ClassPlay> PlayClasses(const Chart& chart, const TableData& on) {
       const int r = rank[on.pattern[e]];
       if (r < top) {
         top = r;
-        value = low[on.pattern[e]] ? on.valueLow[e] : on.value[e];
+        value = low[on.pattern[e]] ? on.Low(e) : on.High(e);
       }
     }
     if (top == kNone) {
       for (std::uint32_t e = on.begin[c]; e < on.begin[c + 1]; ++e) {
-        if (on.pattern[e] == on.drawFive) value = on.value[e];
+        if (on.pattern[e] == on.drawFive) value = on.High(e);
       }
     }
     play[c] = ClassPlay{value, top == kNone ? -1 : lineOf[top]};
@@ -317,215 +356,6 @@ int LineOfHold(const Chart& chart, std::span<const CardCode, 5> hand, unsigned m
     const auto place = PlaceOf(chart, matches[m].pattern);
     if (place && (line < 0 || place->first < line)) line = place->first;
   }
-  return line;
-}
-
-Verdict Judge(const Chart& chart, std::span<const CardCode, 5> hand, unsigned heldMask, const odds::PayTable& on,
-              const odds::Tables* tables) {
-  Verdict v;
-  v.heldLine = LineOfHold(chart, hand, heldMask);
-  v.chart = Decide(chart, hand, on, tables);
-  const auto holds = odds::AnalyseHand(hand, on, tables);
-  const odds::HoldValue* held = nullptr;
-  const odds::HoldValue* kept = nullptr;
-  for (const auto& h : holds) {
-    if (h.mask == heldMask) held = &h;
-    if (h.mask == v.chart.mask) kept = &h;
-  }
-  if (held && kept && !odds::SameValue(*held, *kept)) v.cost = kept->Value() - held->Value();
-  return v;
-}
-
-// --- Words -------------------------------------------------------------------------------
-
-namespace {
-
-bool IsDrawKind(Kind k) { return k >= Kind::ToRoyalFlush && k <= Kind::AnyStraightFlushByPoints; }
-
-// A count or a range of it, in words: "1 point", "3 points", "3 to 5 points".
-std::string RangeWords(int lo, int hi, const char* one, const char* many) {
-  if (lo > hi) std::swap(lo, hi);
-  if (lo == hi) return std::to_string(lo) + " " + (lo == 1 ? one : many);
-  return std::to_string(lo) + " to " + std::to_string(hi) + " " + many;
-}
-
-std::string Count(int n) {
-  static constexpr std::array<std::string_view, 6> kNumbers = {"No", "One", "Two", "Three", "Four", "Five"};
-  return std::string(kNumbers[n]);
-}
-
-// "2 high cards", "1 to 3 high cards", "no high card".
-std::string HighWords(int lo, int hi) {
-  if (lo == 0 && hi == 0) return "no high card";
-  return RangeWords(lo, hi, "high card", "high cards");
-}
-
-// Four cards: "open" (two straights) or "inside"; fewer: how many straights are left.
-std::string StraightWords(int cards, int lo, int hi) {
-  if (lo > hi) std::swap(lo, hi);
-  if (cards == 4) {
-    if (lo == hi) return lo >= 2 ? "open" : "inside";
-    return "open or inside";
-  }
-  return RangeWords(lo, hi, "straight possible", "straights possible");
-}
-
-// The ranks behind a single high card or unsuited high cards, by the straights they leave.
-std::string HighCardNames(int cards, int straights) {
-  if (cards == 1) {
-    switch (straights) {
-      case 4: return "jack";
-      case 3: return "queen";
-      default: return "king or ace";
-    }
-  }
-  if (cards == 2) {
-    switch (straights) {
-      case 3: return "queen and jack";
-      case 2: return "king with queen or jack";
-      default: return "ace with king, queen or jack";
-    }
-  }
-  return straights >= 2 ? "king, queen and jack" : "ace and two of king, queen, jack";
-}
-
-}  // namespace
-
-std::string PatternWords(const Pattern& p, const PatternRules& rules) {
-  return MakeLine({p}, rules).words;
-}
-
-Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool lowerFirst) {
-  Line line;
-  line.lowerFirst = lowerFirst;
-  const std::string cardsFirst =
-      std::string(IsDrawKind(patterns.front().kind) ? "fewer penalty cards first, then " : "") +
-      (lowerFirst ? "lower cards first" : "higher cards first");
-  if (patterns.empty()) return line;
-  const Pattern& a = patterns.front();
-  const Pattern& z = patterns.back();
-  const bool many = patterns.size() > 1;
-  const bool byHigh = many && a.high != z.high;
-  std::string w;
-  const std::string n = Count(a.cards);
-  if (many && a.kind >= Kind::RoyalFlush && a.kind <= Kind::Straight) {
-    // Made hands held whole, in a run: "Full house, flush or straight (hold all five)".
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-      std::string name = PatternWords(patterns[i], rules);
-      if (i > 0) {
-        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-        w += i + 1 == patterns.size() ? " or " : ", ";
-      }
-      w += name;
-    }
-    line.words = w + " (hold all five)";
-    line.patterns = std::move(patterns);
-    return line;
-  }
-  switch (a.kind) {
-    case Kind::None: w = "No pattern"; break;
-    case Kind::RoyalFlush: w = "Royal flush"; break;
-    case Kind::StraightFlush: w = "Straight flush"; break;
-    case Kind::FourOfAKind: w = "Four of a kind"; break;
-    case Kind::FullHouse: w = "Full house"; break;
-    case Kind::Flush: w = "Flush"; break;
-    case Kind::Straight: w = "Straight"; break;
-    case Kind::ThreeOfAKind: w = "Three of a kind"; break;
-    case Kind::TwoPairs: w = "Two pairs"; break;
-    case Kind::HighPair: w = "High pair (jacks or better)"; break;
-    case Kind::LowPair: w = "Low pair (2s to 10s)"; break;
-    case Kind::Pair: w = "Pair"; break;
-    case Kind::ToRoyalFlush:
-      w = n + " to a royal flush";
-      if (a.cards < 4) w += ", " + StraightWords(a.cards, a.straights, z.straights);
-      break;
-    case Kind::ToStraightFlush:
-      w = n + " to a straight flush, " + StraightWords(a.cards, a.straights, z.straights);
-      break;
-    case Kind::ToFlush:
-      w = n + " to a flush";
-      break;
-    case Kind::ToStraight:
-      w = n + " to a straight, " + StraightWords(a.cards, a.straights, z.straights);
-      break;
-    case Kind::HighCards:
-      if (a.cards == 1) {
-        w = "One high card: " + HighCardNames(1, a.straights);
-        for (std::size_t i = 1; i < patterns.size(); ++i) w += " / " + HighCardNames(1, patterns[i].straights);
-      } else {
-        w = n + " high cards, unsuited: " + HighCardNames(a.cards, a.straights);
-        for (std::size_t i = 1; i < patterns.size(); ++i) w += " / " + HighCardNames(a.cards, patterns[i].straights);
-      }
-      break;
-    case Kind::SingleCard:
-      w = std::string(rules.highCards ? "One low card, " : "One card, ") + StraightWords(1, a.straights, z.straights);
-      break;
-    case Kind::AnyStraightFlush:
-      w = n + " to a straight flush, any (royal flush draws included)";
-      break;
-    case Kind::AnyStraightFlushByStraights:
-      w = n + " to a straight flush, any (royal flush draws included), " + StraightWords(a.cards, a.straights, z.straights);
-      break;
-    case Kind::AnyStraightFlushByPoints:
-      w = n + " to a straight flush, " + RangeWords(a.straights, z.straights, "point", "points") + " (royal flush draws included)";
-      break;
-    case Kind::Suited:
-      w = "Any " + std::string(a.cards == 2 ? "two" : a.cards == 3 ? "three" : "four") + " suited cards";
-      break;
-    case Kind::DrawFive: w = "Draw five (hold nothing)"; break;
-  }
-  // Where high cards count, a suited or straight draw says how many it keeps (high cards
-  // and points have them in their words already).
-  const bool namesHigh = a.kind >= Kind::ToRoyalFlush && a.kind <= Kind::AnyStraightFlushByStraights &&
-                         a.kind != Kind::HighCards && a.kind != Kind::SingleCard;
-  if (rules.highCards && namesHigh) w += ", " + HighWords(a.high, z.high);
-  line.words = w;
-  switch (a.kind) {
-    case Kind::RoyalFlush:
-    case Kind::StraightFlush:
-    case Kind::FourOfAKind:
-    case Kind::FullHouse:
-    case Kind::Flush:
-    case Kind::Straight:
-    case Kind::ThreeOfAKind:
-    case Kind::TwoPairs:
-    case Kind::DrawFive:
-    case Kind::None: break;
-    default:
-      if (a.kind == Kind::AnyStraightFlush) {
-        line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ") : "") +
-                    "royal draws first, then more straights, then " + cardsFirst;
-      } else if (a.kind == Kind::AnyStraightFlushByStraights) {
-        const bool byStraights = many && a.straights != z.straights;
-        line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ")
-                                : byStraights ? (a.straights > z.straights ? "more straights first, then " : "fewer straights first, then ")
-                                              : "") +
-                    "royal draws first, then " + cardsFirst;
-      } else if (a.kind == Kind::AnyStraightFlushByPoints) {
-        // What a point is, said where the points are ranked (or, in a line of one count, at the end).
-        const std::string points = std::string("a point per straight possible") + (rules.highCards ? ", per high card" : "") +
-                                   " and for a royal draw";
-        line.ties = many ? std::string(a.straights > z.straights ? "more" : "fewer") + " points first (" + points +
-                               "), then royal draws first, then " + cardsFirst
-                         : "royal draws first, then " + cardsFirst + " (" + points + ")";
-      } else if (a.kind == Kind::Suited) {
-        line.ties = std::string(byHigh ? (a.high > z.high ? "more high cards first, then " : "fewer high cards first, then ") : "") +
-                    "royal draws first, then straight flush draws with more straights, then " + cardsFirst;
-      } else if (!many) {
-        line.ties = cardsFirst;
-      } else if (byHigh) {
-        line.ties = std::string(a.high > z.high ? "more" : "fewer") + " high cards first, then " + cardsFirst;
-      } else if (a.kind == Kind::HighCards) {
-        line.ties = "in that order, then " + cardsFirst;
-      } else if (a.kind == Kind::ToRoyalFlush && a.cards == 4) {
-        line.ties = "";  // one hand holds one at most
-      } else if (a.cards == 4) {
-        line.ties = std::string(a.straights > z.straights ? "open" : "inside") + " first, then " + cardsFirst;
-      } else {
-        line.ties = std::string(a.straights > z.straights ? "more" : "fewer") + " straights first, then " + cardsFirst;
-      }
-  }
-  line.patterns = std::move(patterns);
   return line;
 }
 

@@ -14,6 +14,9 @@
 #include <memory>
 #include <numeric>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "table_data.h"
 
@@ -25,24 +28,6 @@ using odds::Int128;
 constexpr std::int64_t kPercentUnits = kDeals * kValueScale / 100;
 // How far the full chart may fall short of best play: two thousandths of a percent.
 constexpr std::int64_t kFullLoss = kPercentUnits / 500;
-
-bool IsDraw(Kind k) {
-  switch (k) {
-    case Kind::ToRoyalFlush:
-    case Kind::ToStraightFlush:
-    case Kind::ToFlush:
-    case Kind::ToStraight:
-    case Kind::HighCards:
-    case Kind::SingleCard:
-    case Kind::AnyStraightFlush:
-    case Kind::AnyStraightFlushByStraights:
-    case Kind::AnyStraightFlushByPoints:
-    case Kind::Suited: return true;
-    default: return false;
-  }
-}
-
-bool IsMadeWhole(Kind k) { return k >= Kind::RoyalFlush && k <= Kind::Straight; }
 
 // Patterns into lines as they come: one kind and size, one count running by one, the other fixed.
 class Grouper {
@@ -91,13 +76,13 @@ class Grouper {
   const std::vector<char>& low_;
   // Patterns that may share a line: draws of one kind and size; made hands held whole.
   static int Family(const Pattern& q) {
-    if (IsMadeWhole(q.kind)) return 0;
-    if (IsDraw(q.kind)) return 1 + static_cast<int>(q.kind) * 6 + q.cards;
+    if (TraitsOf(q.kind).heldWhole) return 0;
+    if (TraitsOf(q.kind).draw) return 1 + static_cast<int>(q.kind) * 6 + q.cards;
     return -1;
   }
   // The two counts that run: for made hands, the hand itself (royal flush down to straight).
   static std::pair<int, int> Coords(const Pattern& q) {
-    if (IsMadeWhole(q.kind)) return {static_cast<int>(q.kind), 0};
+    if (TraitsOf(q.kind).heldWhole) return {static_cast<int>(q.kind), 0};
     return {q.straights, q.high};
   }
   Pattern last_;
@@ -108,9 +93,11 @@ class Grouper {
 
 class Search {
  public:
-  // The classes of each pattern, with its entry there: the same for every search of a table.
+  // The classes of each pattern, with the index of its values there: the same for every
+  // search of a table.
   struct Lists {
-    std::vector<std::uint32_t> begin, cls, entry;
+    std::vector<std::uint32_t> begin, cls;
+    std::vector<std::uint16_t> values;
   };
   static std::shared_ptr<const Lists> MakeLists(const TableData& d) {
     auto lists = std::make_shared<Lists>();
@@ -120,13 +107,13 @@ class Search {
     std::partial_sum(count.begin(), count.end(), count.begin());
     lists->begin = count;
     lists->cls.resize(d.pattern.size());
-    lists->entry.resize(d.pattern.size());
+    lists->values.resize(d.pattern.size());
     std::vector<std::uint32_t> fill(count.begin(), count.end() - 1);
     for (std::uint32_t c = 0; c < d.Classes(); ++c) {
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
         const int q = d.pattern[e];
         lists->cls[fill[q]] = c;
-        lists->entry[fill[q]++] = e;
+        lists->values[fill[q]++] = d.valuesOf[e];
       }
     }
     return lists;
@@ -134,34 +121,44 @@ class Search {
 
   // The two ways of grouping royal and straight flush draws that a search may use.
   enum class Draws { ByPoints, ByStraights };
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
   Search(const TableData& d, Draws draws, std::shared_ptr<const Lists> lists)
       : d_(d),
         p_(static_cast<int>(d.codes.size())),
         lists_(std::move(lists)),
         listBegin_(lists_->begin),
         listClass_(lists_->cls),
-        listEntry_(lists_->entry) {
+        listValues_(lists_->values) {
     for (const int code : d.codes) fields_.push_back(Pattern::FromCode(code));
-    value_ = d.value;
-    alt_ = d.valueLow;
-    best_ = d.best;
+    values_ = &d.values;
+    best_ = d.best.data();
     // The search adds values over all deals in 64 bits: on tables of very large payouts it
     // works on values shifted down (its moves compare a little less finely; the scores of the
     // charts it makes stay exact).
-    const std::int64_t most = *std::max_element(best_.begin(), best_.end());
+    const std::int64_t most = *std::max_element(d.best.begin(), d.best.end());
     while ((most >> shift_) > (std::int64_t{1} << 61) / kDeals) ++shift_;
     if (shift_ > 0) {
-      for (auto& v : value_) v >>= shift_;
-      for (auto& v : alt_) v >>= shift_;
-      for (auto& v : best_) v >>= shift_;
+      shifted_ = d.values;
+      for (auto& pattern : shifted_) {
+        for (auto& v : pattern) {
+          v.high >>= shift_;
+          v.low >>= shift_;
+        }
+      }
+      values_ = &shifted_;
+      shiftedBest_ = d.best;
+      for (auto& v : shiftedBest_) v >>= shift_;
+      best_ = shiftedBest_.data();
     }
+    for (const auto& pattern : *values_) pairs_.push_back(pattern.data());
     low_.assign(p_, 0);
     std::vector<Int128> sum(p_, 0);
     std::vector<std::int64_t> weight(p_, 0);
     for (std::uint32_t c = 0; c < d.Classes(); ++c) {
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
         const int q = d.pattern[e];
-        sum[q] += static_cast<Int128>(value_[e]) * d.weight[c];
+        sum[q] += static_cast<Int128>((*values_)[q][d.valuesOf[e]].high) * d.weight[c];
         weight[q] += d.weight[c];
       }
     }
@@ -177,10 +174,11 @@ class Search {
     for (std::uint32_t c = 0; c < d.Classes(); ++c) {
       std::int64_t five = 0;
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
-        if (d.pattern[e] == d.drawFive) five = value_[e];
+        if (d.pattern[e] == d.drawFive) five = (*values_)[d.drawFive][d.valuesOf[e]].high;
       }
       for (std::uint32_t e = d.begin[c]; e < d.begin[c + 1]; ++e) {
-        if (std::max(value_[e], alt_[e]) > five) useless_[d.pattern[e]] = 0;
+        const TableData::Values& v = (*values_)[d.pattern[e]][d.valuesOf[e]];
+        if (std::max(v.high, v.low) > five) useless_[d.pattern[e]] = 0;
       }
     }
     useless_[d.drawFive] = 0;
@@ -191,7 +189,8 @@ class Search {
     }
     hasAlt_.assign(p_, 0);
     for (std::size_t e = 0; e < d.pattern.size(); ++e) {
-      if (value_[e] != alt_[e]) hasAlt_[d.pattern[e]] = 1;
+      const TableData::Values& v = (*values_)[d.pattern[e]][d.valuesOf[e]];
+      if (v.high != v.low) hasAlt_[d.pattern[e]] = 1;
     }
     std::stable_partition(order_.begin(), order_.end(), [&](int q) { return !useless_[q]; });
     pos_.resize(p_);
@@ -202,40 +201,24 @@ class Search {
     for (int q = 0; q < p_; ++q) {
       const Pattern& f = fields_[q];
       if (f.kind == Kind::Suited && f.cards == 2) suitedTwo_.push_back(q);
-      auto add = [&](Kind k, int straights = 0) {
-        const int u = d.denseOf[Pattern{k, f.cards, static_cast<std::uint8_t>(straights), f.high}.Code()];
-        if (u >= 0) covers_[q].push_back(u);
-      };
-      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush) {
-        add(Kind::AnyStraightFlushByStraights, f.straights);
-        const Pattern points{Kind::AnyStraightFlushByPoints, f.cards, static_cast<std::uint8_t>(StraightFlushPoints(f, d.rules)), 0};
-        if (const int u = d.denseOf[points.Code()]; u >= 0) covers_[q].push_back(u);
-      }
-      // Where high cards count, a count of points holds draws of several counts of high cards,
-      // which no one umbrella by high cards covers.
-      if (f.kind == Kind::AnyStraightFlushByPoints && !d.rules.highCards) {
-        add(Kind::AnyStraightFlush);
-        add(Kind::Suited);
-      }
-      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::AnyStraightFlushByStraights) {
-        add(Kind::AnyStraightFlush);
-      }
-      if (f.kind == Kind::ToRoyalFlush || f.kind == Kind::ToStraightFlush || f.kind == Kind::ToFlush ||
-          f.kind == Kind::AnyStraightFlush || f.kind == Kind::AnyStraightFlushByStraights) {
-        add(Kind::Suited);
+      // The narrowest first.
+      for (auto u = kUmbrellas.rbegin(); u != kUmbrellas.rend(); ++u) {
+        const auto over = UmbrellaOver(*u, f, d.rules);
+        if (!over) continue;
+        if (const int dense = d.denseOf[over->Code()]; dense >= 0) covers_[q].push_back(dense);
       }
     }
     cls_.resize(d.Classes());
     for (std::uint32_t c = 0; c < d.Classes(); ++c) cls_[c].weight = d.weight[c];
-    listValue_.resize(listEntry_.size());
-    for (std::size_t l = 0; l < listEntry_.size(); ++l) listValue_[l] = value_[listEntry_[l]];
+    known_.resize(p_);
     // Per pattern, the places in its list where its two tie rules keep holds of different values:
     // the only ones a turn of its tie rule changes.
     altBegin_.assign(p_ + 1, 0);
     for (int q = 0; q < p_; ++q) {
       altBegin_[q] = static_cast<std::uint32_t>(altList_.size());
       for (std::uint32_t l = listBegin_[q]; l < listBegin_[q + 1]; ++l) {
-        if (value_[listEntry_[l]] != alt_[listEntry_[l]]) altList_.push_back(l);
+        const TableData::Values& v = (*values_)[q][listValues_[l]];
+        if (v.high != v.low) altList_.push_back(l);
       }
     }
     altBegin_[p_] = static_cast<std::uint32_t>(altList_.size());
@@ -252,13 +235,7 @@ class Search {
   };
   State Save() const { return State{order_, low_}; }
   void Restore(const State& st) {
-    for (int p = 0; p < p_; ++p) {
-      if (low_[p] == st.low[p]) continue;
-      for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
-        std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
-        listValue_[l] = value_[listEntry_[l]];
-      }
-    }
+    ++version_;
     low_ = st.low;
     order_ = st.order;
     Renumber();
@@ -439,29 +416,38 @@ class Search {
     for (std::size_t i = 0; i < back.size(); ++i) Apply(back[i], at[i]);
   }
 
+  // The value of the hold pattern p's tie rule keeps, of a pair; and of the other rule.
+  std::int64_t Kept(int p, std::uint32_t v) const { return low_[p] ? pairs_[p][v].low : pairs_[p][v].high; }
+  std::int64_t Other(int p, std::uint32_t v) const { return low_[p] ? pairs_[p][v].high : pairs_[p][v].low; }
+
   void Renumber() {
     for (int i = 0; i < p_; ++i) pos_[order_[i]] = i;
   }
 
   void Rescan(std::uint32_t c) {
-    int t = -1, s = -1;
-    std::int64_t tv = 0, sv = 0;
+    // The two highest entries by place; their values looked up once at the end.
+    constexpr int kBelowAll = std::numeric_limits<int>::max();
+    int topAt = kBelowAll, secondAt = kBelowAll;
+    std::uint32_t top = 0, second = 0;
+    const std::uint8_t* pattern = d_.pattern.data();
+    const int* pos = pos_.data();
     for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
-      const int q = d_.pattern[e];
-      if (t < 0 || pos_[q] < pos_[t]) {
-        s = t;
-        sv = tv;
-        t = q;
-        tv = value_[e];
-      } else if (s < 0 || pos_[q] < pos_[s]) {
-        s = q;
-        sv = value_[e];
+      const int at = pos[pattern[e]];
+      if (at < topAt) {
+        secondAt = topAt;
+        second = top;
+        topAt = at;
+        top = e;
+      } else if (at < secondAt) {
+        secondAt = at;
+        second = e;
       }
     }
-    cls_[c].top = static_cast<std::int16_t>(t);
-    cls_[c].second = static_cast<std::int16_t>(s);
-    cls_[c].topValue = tv;
-    cls_[c].secondValue = sv;
+    ClassState& cs = cls_[c];
+    cs.top = static_cast<std::int16_t>(topAt == kBelowAll ? -1 : pattern[top]);
+    cs.second = static_cast<std::int16_t>(secondAt == kBelowAll ? -1 : pattern[second]);
+    cs.topValue = topAt == kBelowAll ? 0 : Kept(pattern[top], d_.valuesOf[top]);
+    cs.secondValue = secondAt == kBelowAll ? 0 : Kept(pattern[second], d_.valuesOf[second]);
   }
 
   // Lines of the order with p (if >= 0) taken out and put at `slot` of what is left, down to
@@ -512,7 +498,7 @@ class Search {
           if (in[r]) continue;
           if (t < 0 || pos_[r] < pos_[t]) {
             t = r;
-            tv = value_[e];
+            tv = Kept(r, d_.valuesOf[e]);
           }
         }
         loss += (cls_[c].topValue - tv) * d_.weight[c];
@@ -522,22 +508,43 @@ class Search {
   }
 
   // The best place for p within maxLines, with its gain over where p stands now.
+  // The same, as worked out before where nothing has moved since.
   Move BestMove(int p, int maxLines, std::int64_t perLine) {
+    Known& known = known_[p];
+    if (known.version != version_ || known.maxLines != maxLines || known.perLine != perLine) {
+      known = Known{version_, maxLines, perLine, WorkOutBestMove(p, maxLines, perLine)};
+    }
+    return known.move;
+  }
+
+  Move WorkOutBestMove(int p, int maxLines, std::int64_t perLine) {
     const int n = p_;  // slots 0 .. n - 1 in the order without p
     diff_.assign(n + 1, 0);
-    std::int64_t base = 0;
+    std::int64_t base = 0, first = 0;
+    // The hot loop of the search, on plain pointers.
+    // The value of each pair that p's tie rule keeps.
+    const TableData::Values* pairs = pairs_[p];
+    std::int64_t TableData::Values::*const kept = low_[p] ? &TableData::Values::low : &TableData::Values::high;
+    const int posP = pos_[p];
+    const int* pos = pos_.data();
+    const ClassState* states = cls_.data();
+    const std::uint32_t* classes = listClass_.data();
+    const std::uint16_t* values = listValues_.data();
+    std::int64_t* diff = diff_.data();
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
-      const ClassState& cs = cls_[listClass_[l]];
-      const std::int64_t w = cs.weight;
-      const int other = cs.top == p ? cs.second : cs.top;
-      const std::int64_t ov = cs.top == p ? cs.secondValue : cs.topValue;
+      const ClassState& cs = states[classes[l]];
+      const bool top = cs.top == p;
+      const int other = top ? cs.second : cs.top;
       if (other < 0) continue;  // p alone: the same everywhere
+      const std::int64_t ov = top ? cs.secondValue : cs.topValue;
+      const std::int64_t w = cs.weight;
       base += w * ov;
-      const int at = pos_[other] - (pos_[other] > pos_[p]);
-      const std::int64_t delta = w * (listValue_[l] - ov);
-      diff_[0] += delta;
-      diff_[at + 1] -= delta;
+      const int at = pos[other] - (pos[other] > posP);
+      const std::int64_t delta = w * (pairs[values[l]].*kept - ov);
+      first += delta;
+      diff[at + 1] -= delta;
     }
+    diff[0] += first;
     const int here = pos_[p];
     // Places below "Draw five" are all one: p never decides there.
     const int lastUseful = p == d_.drawFive ? n - 1 : pos_[d_.drawFive] - (pos_[d_.drawFive] > pos_[p]) + 1;
@@ -602,7 +609,7 @@ class Search {
     for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
       const std::uint32_t l = altList_[a];
       const std::uint32_t c = listClass_[l];
-      if (cls_[c].top == p) gain += (alt_[listEntry_[l]] - value_[listEntry_[l]]) * d_.weight[c];
+      if (cls_[c].top == p) gain += (Other(p, listValues_[l]) - Kept(p, listValues_[l])) * d_.weight[c];
     }
     if (gain <= 0) return false;
     low_[p] = !low_[p];
@@ -610,16 +617,16 @@ class Search {
       low_[p] = !low_[p];
       return false;
     }
+    ++version_;
     for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
       const std::uint32_t l = altList_[a];
-      std::swap(value_[listEntry_[l]], alt_[listEntry_[l]]);
-      listValue_[l] = value_[listEntry_[l]];
       Rescan(listClass_[l]);
     }
     return true;
   }
 
   void Apply(int p, int slot) {
+    ++version_;
     order_.erase(order_.begin() + pos_[p]);
     order_.insert(order_.begin() + std::min<std::size_t>(slot, order_.size()), p);
     Renumber();
@@ -640,10 +647,10 @@ class Search {
         cs.second = cs.top;
         cs.secondValue = cs.topValue;
         cs.top = static_cast<std::int16_t>(p);
-        cs.topValue = listValue_[l];
+        cs.topValue = Kept(p, listValues_[l]);
       } else if (cs.second < 0 || pos_[p] < pos_[cs.second]) {
         cs.second = static_cast<std::int16_t>(p);
-        cs.secondValue = listValue_[l];
+        cs.secondValue = Kept(p, listValues_[l]);
       }
     }
   }
@@ -654,12 +661,16 @@ class Search {
   std::shared_ptr<const Lists> lists_;
   const std::vector<std::uint32_t>& listBegin_;
   const std::vector<std::uint32_t>& listClass_;
-  const std::vector<std::uint32_t>& listEntry_;
-  // Per class entry, the value of the hold the pattern's tie rule keeps, and of the other rule.
-  std::vector<std::int64_t> value_, alt_;
+  const std::vector<std::uint16_t>& listValues_;
+  // The table's value pairs by pattern: the table's own, or shifted.
+  const std::vector<std::vector<TableData::Values>>* values_ = nullptr;
+  std::vector<std::vector<TableData::Values>> shifted_;
+  std::vector<const TableData::Values*> pairs_;  // by pattern, the start of its pairs
   std::vector<char> low_;  // per pattern: the lower cards first
   std::vector<char> useless_;
-  std::vector<std::int64_t> best_;  // per class, the best hold's value
+  // Per class, the best hold's value: the table's, or shifted.
+  const std::int64_t* best_ = nullptr;
+  std::vector<std::int64_t> shiftedBest_;
   int shift_ = 0;                   // values are the table's shifted down by this many bits
   std::vector<char> hasAlt_;  // the two tie rules keep holds of different values somewhere
   std::vector<std::uint32_t> altBegin_, altList_;  // per pattern, list places where they do
@@ -671,8 +682,17 @@ class Search {
     std::int32_t weight = 0;
   };
   std::vector<ClassState> cls_;
-  std::vector<std::int64_t> listValue_;  // value_ of each list entry, in list order
   std::vector<std::int64_t> diff_;
+  // Per pattern, its best move as last worked out: valid while the order and the tie rules are
+  // as they were (the same version) and for the same bounds.
+  struct Known {
+    std::uint64_t version = ~std::uint64_t{0};
+    int maxLines = 0;
+    std::int64_t perLine = 0;
+    Move move;
+  };
+  std::vector<Known> known_;
+  std::uint64_t version_ = 0;
   std::vector<std::vector<int>> covers_;
   std::vector<int> suitedTwo_;  // "Any two suited cards", by high cards
   mutable std::vector<unsigned> passed_;
@@ -730,7 +750,7 @@ void TidyOrder(Chart& chart, ChartScore& score, const TableData& data) {
 
 // The three charts of one search, scored and tidied. draws: how the search may group royal and
 // straight flush draws of one size in a line (one line for what would be several).
-ChartSet Generate(const TableData& data, bool twoThreads, Search::Draws draws,
+ChartSet Generate(const TableData& data, Search::Draws draws,
                   const std::shared_ptr<const Search::Lists>& lists) {
   auto s = std::make_unique<Search>(data, draws, lists);
   s->Polish(std::numeric_limits<int>::max(), 0, 20);
@@ -762,35 +782,28 @@ ChartSet Generate(const TableData& data, bool twoThreads, Search::Draws draws,
   s->Prune();
   ChartSet set;
   set.charts[2] = ChartOf(*s, data, Length::Full);
-  // The shorter ones, each from the one before, two ways at once: lines worth more and more
-  // until they fit; or the cheapest line at a time, on a copy. The better one stays.
+  // The shorter ones, each from the one before, two ways: lines worth more and more until they
+  // fit; or the cheapest line at a time, from the same start. The better one stays.
   for (const Length l : {Length::Standard, Length::Short}) {
     const int cap = l == Length::Standard ? kStandardLines : kShortLines;
-    auto greedy = std::make_unique<Search>(*s);
+    const Search::State start = s->Save();
     std::int64_t rising = perLine;
-    auto risingWay = [&] {
-      while (s->Lines() > cap && rising < std::numeric_limits<std::int64_t>::max() / 1024) {
-        rising *= 2;
-        settle(*s, rising);
-      }
-      s->Polish(cap, 0, 6);
-    };
-    auto greedyWay = [&] {
-      while (greedy->Lines() > cap && greedy->ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64, true)) {
-        greedy->Polish(greedy->Lines(), 0, 1);
-      }
-      greedy->Polish(cap, 0, 6);
-    };
-    if (twoThreads) {
-      std::thread other(greedyWay);
-      risingWay();
-      other.join();
-    } else {
-      risingWay();
-      greedyWay();
+    while (s->Lines() > cap && rising < std::numeric_limits<std::int64_t>::max() / 1024) {
+      rising *= 2;
+      settle(*s, rising);
     }
-    if (greedy->Lines() <= cap && greedy->Loss() <= s->Loss()) s = std::move(greedy);
-    else perLine = rising;
+    s->Polish(cap, 0, 6);
+    const Search::State risen = s->Save();
+    const std::int64_t risenLoss = s->Loss();
+    s->Restore(start);
+    while (s->Lines() > cap && s->ShortenOnce(std::numeric_limits<std::int64_t>::max() / 64, true)) {
+      s->Polish(s->Lines(), 0, 1);
+    }
+    s->Polish(cap, 0, 6);
+    if (s->Lines() > cap || s->Loss() > risenLoss) {
+      s->Restore(risen);
+      perLine = rising;
+    }
     s->Prune();
     set.charts[static_cast<int>(l)] = ChartOf(*s, data, l);
   }
@@ -812,12 +825,12 @@ ChartSet MakeCharts(const TableData& data, int threads) {
   const auto lists = Search::MakeLists(data);
   ChartSet set, other;
   if (twoThreads) {
-    std::thread by([&] { other = Generate(data, false, Search::Draws::ByStraights, lists); });
-    set = Generate(data, false, Search::Draws::ByPoints, lists);
+    std::thread by([&] { other = Generate(data, Search::Draws::ByStraights, lists); });
+    set = Generate(data, Search::Draws::ByPoints, lists);
     by.join();
   } else {
-    set = Generate(data, false, Search::Draws::ByPoints, lists);
-    other = Generate(data, false, Search::Draws::ByStraights, lists);
+    set = Generate(data, Search::Draws::ByPoints, lists);
+    other = Generate(data, Search::Draws::ByStraights, lists);
   }
   for (int i = 0; i < 2; ++i) {
     if (Above(other.scores[i], set.scores[i])) {
@@ -852,6 +865,10 @@ ChartSet MakeCharts(const TableData& data, int threads) {
 
 ChartSet MakeCharts(const odds::PayTable& table, const odds::Tables& tables, int threads) {
   const auto data = BuildTableData(table, PatternRules::For(table), tables, threads);
+#if defined(__GLIBC__)
+  // What the threads that built it freed stays with them unless handed back: some megabytes.
+  malloc_trim(0);
+#endif
   return MakeCharts(*data, threads);
 }
 

@@ -33,6 +33,31 @@ Pattern Make(Kind kind, int cards, int straights = 0, int high = 0) {
                  static_cast<std::uint8_t>(high)};
 }
 
+// Penalty cards of a draw: the cards thrown away that one of its straights would use, and for a
+// suited draw the cards of its suit thrown away.
+int PenaltyCards(const int* cards, unsigned mask) {
+  unsigned ranks = 0;
+  int suit = -1;
+  bool suited = true;
+  for (int i = 0; i < 5; ++i) {
+    if (!(mask >> i & 1u)) continue;
+    ranks |= 1u << (cards[i] % 13);
+    suited = suited && (suit < 0 || cards[i] / 13 == suit);
+    suit = cards[i] / 13;
+  }
+  unsigned fits = 0;  // ranks that some straight through the kept ranks has
+  for (const unsigned s : kStraights) {
+    if ((ranks & ~s) == 0) fits |= s;
+  }
+  fits &= ~ranks;
+  int n = 0;
+  for (int i = 0; i < 5; ++i) {
+    if (mask >> i & 1u) continue;
+    n += (fits >> (cards[i] % 13) & 1u) || (suited && cards[i] / 13 == suit);
+  }
+  return n;
+}
+
 }  // namespace
 
 Pattern Pattern::FromCode(int code) {
@@ -112,55 +137,41 @@ Pattern PatternOf(std::span<const CardCode, 5> hand, unsigned mask, const Patter
   return PatternOfIndices(cards, mask, rules);
 }
 
-// Penalty cards of a draw: the cards thrown away that one of its straights would use, and for a
-// suited draw the cards of its suit thrown away.
-int PenaltyCards(const int* cards, unsigned mask) {
-  unsigned ranks = 0;
-  int suit = -1;
-  bool suited = true;
-  for (int i = 0; i < 5; ++i) {
-    if (!(mask >> i & 1u)) continue;
-    ranks |= 1u << (cards[i] % 13);
-    suited = suited && (suit < 0 || cards[i] / 13 == suit);
-    suit = cards[i] / 13;
-  }
-  unsigned fits = 0;  // ranks that some straight through the kept ranks has
-  for (const unsigned s : kStraights) {
-    if ((ranks & ~s) == 0) fits |= s;
-  }
-  fits &= ~ranks;
-  int n = 0;
-  for (int i = 0; i < 5; ++i) {
-    if (mask >> i & 1u) continue;
-    n += (fits >> (cards[i] % 13) & 1u) || (suited && cards[i] / 13 == suit);
-  }
-  return n;
-}
-
 int StraightFlushPoints(const Pattern& draw, const PatternRules& rules) {
   return draw.straights + (rules.highCards ? draw.high : 0) + (draw.kind == Kind::ToRoyalFlush ? 1 : 0);
+}
+
+std::optional<Pattern> UmbrellaOver(Kind umbrella, const Pattern& below, const PatternRules& rules) {
+  if (!(TraitsOf(below.kind).coveredBy & KindBit(umbrella))) return std::nullopt;
+  // An umbrella by high cards covers a pattern that says them, or any where they do not count.
+  const bool highKnown = TraitsOf(below.kind).keeps != Keeps::Points || !rules.highCards;
+  switch (TraitsOf(umbrella).keeps) {
+    case Keeps::Nothing: break;
+    case Keeps::High:
+      if (highKnown) return Make(umbrella, below.cards, 0, below.high);
+      break;
+    case Keeps::StraightsAndHigh:
+      if (highKnown) return Make(umbrella, below.cards, below.straights, below.high);
+      break;
+    case Keeps::Points: return Make(umbrella, below.cards, StraightFlushPoints(below, rules));
+  }
+  return std::nullopt;
 }
 
 int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out) {
   const Pattern p = PatternOfIndices(cards, mask, rules);
   if (p.kind == Kind::None) return 0;
-  const bool draw = p.kind >= Kind::ToRoyalFlush && p.kind <= Kind::SingleCard;
-  const auto fewer = draw ? static_cast<std::uint32_t>(7 - PenaltyCards(cards, mask)) : 0u;
+  const KindTraits& traits = TraitsOf(p.kind);
+  const auto fewer = traits.draw ? static_cast<std::uint32_t>(7 - PenaltyCards(cards, mask)) : 0u;
   out[0] = Match{p, fewer};
-  int rank = -1;
-  switch (p.kind) {
-    case Kind::ToRoyalFlush: rank = 2; break;
-    case Kind::ToStraightFlush: rank = 1; break;
-    case Kind::ToFlush: rank = 0; break;
-    default: return 1;
-  }
+  if (!traits.suitedRank) return 1;
+  const int rank = traits.suitedRank - 1;
   const auto first = static_cast<std::uint32_t>(((rank * 16 + p.straights) * 8 + p.high) * 8) + fewer;
-  out[1] = Match{Make(Kind::Suited, p.cards, 0, p.high), first};
-  if (rank == 0) return 2;
-  out[2] = Match{Make(Kind::AnyStraightFlush, p.cards, 0, p.high), first};
-  out[3] = Match{Make(Kind::AnyStraightFlushByStraights, p.cards, p.straights, p.high), first};
-  out[4] = Match{Make(Kind::AnyStraightFlushByPoints, p.cards, StraightFlushPoints(p, rules)), first};
-  return 5;
+  int n = 1;
+  for (const Kind u : kUmbrellas) {
+    if (const auto up = UmbrellaOver(u, p, rules)) out[n++] = Match{*up, first};
+  }
+  return n;
 }
 
 int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out) {

@@ -7,42 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
-#include <string>
 
 #include "game_state.h"  // CardCode
+#include "kinds.h"
 #include "odds.h"
 
 namespace drawlet::strategy {
-
-enum class Kind : std::uint8_t {
-  None,  // no pattern: a hold no chart names
-  // Made hands, held whole (four of a kind with its fifth card: the same value).
-  RoyalFlush,
-  StraightFlush,
-  FourOfAKind,
-  FullHouse,
-  Flush,
-  Straight,
-  ThreeOfAKind,
-  TwoPairs,
-  HighPair,  // where a high pair pays more than a low one
-  LowPair,
-  Pair,  // where all pairs pay alike
-  // Draws: cards of different ranks.
-  ToRoyalFlush,     // suited, all of ten to ace
-  ToStraightFlush,  // suited, within one straight
-  ToFlush,          // suited, no straight left
-  ToStraight,       // unsuited, within one straight (not all high cards when there are 2 or 3)
-  HighCards,        // unsuited high cards (1 to 3), or a single high card
-  SingleCard,       // one card, where high cards do not matter
-  AnyStraightFlush,  // any 2 to 4 cards to a straight flush, royal flush draws included
-  Suited,           // any 2 to 4 suited cards of different ranks (royal and straight flush draws too)
-  AnyStraightFlushByStraights,  // the same as AnyStraightFlush, for one count of straights left
-  AnyStraightFlushByPoints,     // the same, for one count of points (see StraightFlushPoints)
-  DrawFive,         // hold nothing
-};
-inline constexpr int kKinds = static_cast<int>(Kind::DrawFive) + 1;
 
 // A kind with its counts. Fields a kind does not use are 0.
 struct Pattern {
@@ -79,8 +51,8 @@ int StraightFlushPoints(const Pattern& draw, const PatternRules& rules);
 // Kind::AnyStraightFlush, Kind::AnyStraightFlushByStraights and Kind::AnyStraightFlushByPoints
 // for royal and straight flush draws). With each, what goes first between
 // two holds of that pattern in one hand, before their ranks: larger first. For draws, fewer
-// penalty cards (cards thrown away that one of the draw's straights would use, or of a suited
-// draw's suit); for the two umbrellas, royal draws, then straight flush draws with more
+// penalty cards (the thrown cards of the kept cards' suit where they are of one suit, and the
+// thrown cards of any suit whose rank is in one of the straights they can still make); for the two umbrellas, royal draws, then straight flush draws with more
 // straights, then more high cards, then fewer penalty cards; 0 for made hands.
 struct Match {
   Pattern pattern;
@@ -95,7 +67,8 @@ int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules
 std::uint32_t HigherCardsKey(std::span<const CardCode, 5> hand, unsigned mask);
 std::uint32_t HigherCardsKeyOfIndices(const int* cards, unsigned mask);
 
-// Players' words for one pattern: "Four to a flush, 2 high cards".
-std::string PatternWords(const Pattern& p, const PatternRules& rules);
+// The pattern of umbrella `umbrella` over a hold of pattern `below`, or nullopt where it does not
+// cover it (a count of points, where high cards count, is no one count of high cards).
+std::optional<Pattern> UmbrellaOver(Kind umbrella, const Pattern& below, const PatternRules& rules);
 
 }  // namespace drawlet::strategy

@@ -15,6 +15,7 @@
 #include "game_state.h"  // CardCode
 #include "odds.h"
 #include "pattern.h"
+#include "words.h"
 
 namespace drawlet::strategy {
 
@@ -24,15 +25,6 @@ inline constexpr int kShortLines = 12;     // at most, "Draw five" included
 inline constexpr int kStandardLines = 18;  // at most
 std::string_view LengthName(Length length);  // "short", "standard", "full"
 std::optional<Length> ParseLength(std::string_view text);
-
-// One line of a chart: one kind of hold, over a contiguous range of one of its counts at most.
-struct Line {
-  std::vector<Pattern> patterns;  // in order of precedence inside the line
-  std::string words;              // "Four to a flush, 1 to 3 high cards"
-  std::string ties;  // how two holds of the line in one hand go: "higher cards first"; empty
-                     // where a hand has at most one
-  bool lowerFirst = false;  // two holds of one pattern: the lower cards are kept (else the higher)
-};
 
 struct Chart {
   odds::PayTable table;  // the table it was made for
@@ -99,20 +91,5 @@ Decision Decide(const Chart& chart, std::span<const CardCode, 5> hand, const odd
                 const odds::Tables* tables = nullptr);
 // The line a hold belongs to, or -1 where no line names it (the chart never holds it).
 int LineOfHold(const Chart& chart, std::span<const CardCode, 5> hand, unsigned mask);
-
-// A hold measured by the chart, for a verdict after the draw: the line the hold belongs to (-1:
-// no line, never the chart's hold), the line that decides the hand with its hold, and what the
-// player's hold is worth less than the chart's (expected payout per credit; 0 when it is the
-// chart's hold or worth as much, negative when it is worth more).
-struct Verdict {
-  int heldLine = -1;
-  Decision chart;
-  double cost = 0;
-};
-Verdict Judge(const Chart& chart, std::span<const CardCode, 5> hand, unsigned heldMask, const odds::PayTable& on,
-              const odds::Tables* tables = nullptr);
-
-// Players' words for a line of these patterns (same kind, one count running), and its ties.
-Line MakeLine(std::vector<Pattern> patterns, const PatternRules& rules, bool lowerFirst = false);
 
 }  // namespace drawlet::strategy

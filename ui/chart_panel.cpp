@@ -212,6 +212,16 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
   connect(wordsButton_, &QPushButton::toggled, this, &ChartPanel::ShowWords);
   connect(save_, &QPushButton::clicked, this, &ChartPanel::AskAndSave);
   connect(lengths_, &QButtonGroup::idClicked, this, [this](int id) { SetLength(static_cast<ChartLength>(id)); });
+  // Charts made ahead of time are there from the start, and said so once whoever listens has
+  // had the chance to connect.
+  if (maker_.ready) {
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+      made_[i] = maker_.ready(static_cast<ChartLength>(i));
+      asked_[i] = made_[i] != nullptr;
+    }
+    book_ = made_[static_cast<std::size_t>(length_)];
+    if (book_) QMetaObject::invokeMethod(this, &ChartPanel::chartReady, Qt::QueuedConnection);
+  }
   Redraw();
 }
 
@@ -223,6 +233,8 @@ void ChartPanel::SetTables(const odds::Tables* tables) {
 void ChartPanel::Want() {
   wanted_ = true;
   Request(length_);
+  if (book_ && !explainedShown_) Redraw();
+  ScrollToHighlight();  // shown now: the line that decides the hand in sight
 }
 
 ChartPanel::~ChartPanel() {
@@ -243,7 +255,7 @@ void ChartPanel::SetLength(ChartLength length) {
 
 void ChartPanel::Request(ChartLength length) {
   const auto i = static_cast<std::size_t>(length);
-  if (made_[i] || asked_[i] || !maker_ || !tables_ || !wanted_) return;
+  if (made_[i] || asked_[i] || !maker_.make || !tables_ || !wanted_) return;
   asked_[i] = true;
   std::thread([maker = maker_, background = background_, length, tables = tables_, self = this] {
     auto book = std::make_shared<const ChartBook>(maker(length, *tables));
@@ -331,18 +343,23 @@ void ChartPanel::Redraw() {
     verdict_->clear();
     return;
   }
+  // The chart explained (a few milliseconds the first time) only once something wants the chart.
   if (list_->count() != static_cast<int>(book_->lines.size()) ||
-      (list_->count() > 0 && list_->item(0)->data(Qt::UserRole).value<const void*>() != book_.get())) {
+      (list_->count() > 0 && list_->item(0)->data(Qt::UserRole).value<const void*>() != book_.get()) ||
+      (wanted_ && !explainedShown_)) {
     const QSignalBlocker quiet(list_);
     list_->clear();
     const bool figures = book_->figures.size() == book_->lines.size();
+    static const coach::ChartExplained kNotYet;
+    const coach::ChartExplained& explained = wanted_ ? coach::Explained(*book_) : kNotYet;
+    explainedShown_ = wanted_;
     for (std::size_t i = 0; i < book_->lines.size(); ++i) {
       const coach::ChartLine& line = book_->lines[i];
       auto* item = new QListWidgetItem(QStringLiteral("%1. %2").arg(line.number).arg(QString::fromStdString(line.words)), list_);
       item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(book_.get())));
       QString example;
-      if (i < book_->examples.size() && book_->examples[i]) {
-        const coach::ChartExample& e = *book_->examples[i];
+      if (i < explained.examples.size() && explained.examples[i]) {
+        const coach::ChartExample& e = *explained.examples[i];
         QStringList cards;
         for (const CardCode c : e.hand) cards << ShortCardName(c);
         item->setData(kExampleRole, cards);
@@ -366,7 +383,7 @@ void ChartPanel::Redraw() {
     // The words, each with its example.
     QString html = QStringLiteral("<p>Hold the cards of the highest line the hand has. Each line shows a deal it "
                                   "decides, the cards it keeps in bold.</p>");
-    for (const coach::ChartWord& w : book_->words) {
+    for (const coach::ChartWord& w : explained.words) {
       html += QStringLiteral("<p><b>%1</b>: %2<br><i>Example:</i> %3. %4</p>")
                   .arg(QString::fromStdString(w.word).toHtmlEscaped(), QString::fromStdString(w.meaning).toHtmlEscaped(),
                        ExampleHtml(w.example), CardSymbols(QString::fromStdString(w.shows)).toHtmlEscaped());

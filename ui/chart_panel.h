@@ -3,7 +3,8 @@
 // bold); the line that decides the hand on the table highlighted and kept in sight, the line
 // the player's hold belongs to beside it, and after the draw the verdict in the chart's words.
 // The chart's words explained on demand, and the chart saved as a one-page PDF to print.
-// Charts are made on a thread of their own; the table never waits for one.
+// Charts made ahead come at once; any other is made on a thread of its own, and the table
+// never waits for one.
 #pragma once
 
 #include <QWidget>
@@ -110,6 +111,7 @@ class ChartPanel : public QWidget {
   QLabel* saved_ = nullptr;
   QTextBrowser* words_ = nullptr;
   int highlighted_ = -1;
+  bool explainedShown_ = false;  // the list has the examples: once something wants the chart
 };
 
 }  // namespace drawlet::ui

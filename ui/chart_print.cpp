@@ -112,6 +112,7 @@ QString CardSymbols(const QString& text) {
 }
 
 QByteArray ChartPdf(const coach::ChartBook& book, const QString& lengthName, const QPageSize& page) {
+  const coach::ChartExplained& explained = coach::Explained(book);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -146,8 +147,8 @@ QByteArray ChartPdf(const coach::ChartBook& book, const QString& lengthName, con
 
     // The notes go at the foot; the lines take the room between, up to kMostRow each.
     QTextDocument notes;
-    LayOutNotes(notes, &pdf, Font(6.5), kRoomWidth, book.words);
-    const double notesHeight = book.words.empty() ? 0 : notes.size().height() + Px(2);
+    LayOutNotes(notes, &pdf, Font(6.5), kRoomWidth, explained.words);
+    const double notesHeight = explained.words.empty() ? 0 : notes.size().height() + Px(2);
     const QFont head = Font(7, true), wordsFont = Font(8), small = Font(7);
     const double headHeight = QFontMetricsF(head, &pdf).height() + Px(1);
     const int rows = static_cast<int>(book.lines.size());
@@ -179,8 +180,8 @@ QByteArray ChartPdf(const coach::ChartBook& book, const QString& lengthName, con
       text(wordsFont, x, kWordsWidth - 2, row, QString::fromStdString(line.words), middle | Qt::AlignLeft);
       x += kWordsWidth;
       const std::size_t at = static_cast<std::size_t>(i);
-      if (at < book.examples.size() && book.examples[at]) {
-        const coach::ChartExample& e = *book.examples[at];
+      if (at < explained.examples.size() && explained.examples[at]) {
+        const coach::ChartExample& e = *explained.examples[at];
         const double cardHeight = std::min(row - Px(1), Px(kCardsWidth) / 5 / kCardRatio * 0.92);
         DrawHand(p, QRectF(Px(x), y + (row - cardHeight) / 2, Px(kCardsWidth - 2), cardHeight), e);
         text(small, x + kCardsWidth, kKeptWidth - 1, row, KeptSymbols(e), middle | Qt::AlignLeft);
@@ -199,7 +200,7 @@ QByteArray ChartPdf(const coach::ChartBook& book, const QString& lengthName, con
     p.drawLine(QPointF(0, y), QPointF(Px(kRoomWidth), y));
     y += Px(2);
 
-    if (!book.words.empty()) {
+    if (!explained.words.empty()) {
       p.save();
       p.translate(0, y);
       notes.drawContents(&p);

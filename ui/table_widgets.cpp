@@ -48,9 +48,11 @@ void RoundedShape::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(0, 0, width() - 1, height() - 1), radius, radius);
 }
 
-TextLabel::TextLabel(QWidget* parent, const QString& name, Anchor anchor, int x, int y, int height)
-    : QLabel(parent), anchor_(anchor), edge_(x) {
+TextLabel::TextLabel(QWidget* parent, const QString& name, Anchor anchor, int x, int y, int height, const QFont& font,
+                     const QString& caption)
+    : QLabel(caption, parent), anchor_(anchor), edge_(x) {
   setObjectName(name);
+  setFont(font);
   setAlignment((anchor == Anchor::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   setMargin(0);
   setIndent(0);

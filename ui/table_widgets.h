@@ -45,8 +45,10 @@ class TextLabel : public QLabel {
   Q_OBJECT
  public:
   enum class Anchor { Left, Right };
-  // For Anchor::Right, `x` is the right edge: the label spans [x - width, x).
-  TextLabel(QWidget* parent, const QString& name, Anchor anchor, int x, int y, int height);
+  // For Anchor::Right, `x` is the right edge: the label spans [x - width, x). It is
+  // measured once, in its own font, for `caption`.
+  TextLabel(QWidget* parent, const QString& name, Anchor anchor, int x, int y, int height, const QFont& font,
+            const QString& caption = QString());
 
   void SetCaption(const QString& text);
   void SetTextColour(QColor colour);

@@ -31,8 +31,12 @@ QFont SystemFont(int pixelSize, bool bold) {
   font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("sans-serif")});
   font.setStyleHint(QFont::SansSerif);
   // The font holds every character the table shows: no other font's glyphs are merged in,
-  // which spares looking up fallback fonts for every size at start-up.
-  font.setStyleStrategy(QFont::NoFontMerging);
+  // which spares looking up fallback fonts for every size at start-up. The table's texts
+  // are Latin, which the font places by the glyphs' advances alone (it has no kerning and
+  // no Latin ligatures): they skip the shaper, and each comes out as the shaper would put
+  // it (text_fit_test holds every text the table shows to that). Scripts that need shaping
+  // are shaped all the same.
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;
@@ -190,19 +194,16 @@ void TForm1::BuildControls() {
   for (int row = 0; row < kPayRows; ++row) {
     // Right edge 63, 64 for Full House: the layout's own measured place, kept as it is.
     auto* amount = new TextLabel(table_, QStringLiteral("ozzu%1").arg(row), TextLabel::Anchor::Right,
-                                 row == 3 ? 64 : 63, kAmountTops[row], 19);
-    amount->setFont(SystemFont(16, true));
+                                 row == 3 ? 64 : 63, kAmountTops[row], 19, SystemFont(16, true));
     amount->SetTextColour(RowColour(row));
-    amount->FitToText();
     amounts[static_cast<std::size_t>(row)] = amount;
   }
   for (int row = 0; row < kPayRows; ++row) {
     // Left edge 70, 69 for Straight Flush and Three of a Kind: measured places, kept as they are.
     auto* name = new TextLabel(table_, QStringLiteral("Label%1").arg(10 + row), TextLabel::Anchor::Left,
-                               row == 1 || row == 6 ? 69 : 70, kNameTops[row], 16);
-    name->setFont(SystemFont(13, true));
+                               row == 1 || row == 6 ? 69 : 70, kNameTops[row], 16, SystemFont(13, true),
+                               FromView(kHandNames[static_cast<std::size_t>(row) + 1]));
     name->SetTextColour(RowColour(row));
-    name->SetCaption(FromView(kHandNames[static_cast<std::size_t>(row) + 1]));
     names[static_cast<std::size_t>(row)] = name;
   }
   ozzu0 = amounts[0], ozzu1 = amounts[1], ozzu2 = amounts[2], ozzu3 = amounts[3], ozzu4 = amounts[4];
@@ -210,25 +211,20 @@ void TForm1::BuildControls() {
   Label10 = names[0], Label11 = names[1], Label12 = names[2], Label13 = names[3], Label14 = names[4];
   Label15 = names[5], Label16 = names[6], Label17 = names[7], Label18 = names[8];
 
-  Label19 = new TextLabel(table_, QStringLiteral("Label19"), TextLabel::Anchor::Left, 272, 20, 19);
-  Label19->setFont(SystemFont(16, true));
+  Label19 = new TextLabel(table_, QStringLiteral("Label19"), TextLabel::Anchor::Left, 272, 20, 19, SystemFont(16, true),
+                          QStringLiteral("Credit"));
   Label19->SetTextColour(kWhiteColour);
-  Label19->SetCaption(QStringLiteral("Credit"));
 
-  Label1 = new TextLabel(table_, QStringLiteral("Label1"), TextLabel::Anchor::Left, 120, 197, 22);
-  Label1->setFont(SystemFont(19, true));
+  Label1 = new TextLabel(table_, QStringLiteral("Label1"), TextLabel::Anchor::Left, 120, 197, 22, SystemFont(19, true));
   Label1->SetTextColour(kYellowColour);
   Label1->SetBackground(kGreenColour);
-  Label1->FitToText();
   Label1->setAccessibleName(QStringLiteral("No result"));
 
   static constexpr int kCardLefts[kHandSize] = {12, 96, 180, 264, 348};
   static constexpr const char* kCardNames[kHandSize] = {"Pcard1", "Pcard2", "pcard3", "pcard4", "pcard5"};
   for (int i = 0; i < kHandSize; ++i) {
     auto* mark = new TextLabel(table_, QStringLiteral("Hold%1").arg(i), TextLabel::Anchor::Left,
-                               kCardLefts[i] + 16, 320, 18);
-    mark->setFont(SystemFont(13, true));
-    mark->SetCaption(QStringLiteral(" "));
+                               kCardLefts[i] + 16, 320, 18, SystemFont(13, true), QStringLiteral(" "));
     mark->setAccessibleName(QStringLiteral("Card %1 not held").arg(i + 1));
     holdMarks_[static_cast<std::size_t>(i)] = mark;
   }

@@ -2,7 +2,8 @@
 // when the window shows its first painted picture, how much memory it holds a moment later
 // and how much CPU it uses while it idles.
 //
-//   drawlet_startup_probe [--paint X,Y,RRGGBB] [--rss-at S] [--idle S] [--timeout S] -- PROGRAM [ARGS...]
+//   drawlet_startup_probe [--paint X,Y,RRGGBB [--shot FILE]] [--rss-at S] [--idle S] [--timeout S]
+//                         -- PROGRAM [ARGS...]
 //
 // It selects SubstructureNotify on the root window before it forks, so the MapNotify of the
 // program's top-level window reaches it as the server sends it; the time is taken from just
@@ -12,7 +13,10 @@
 // With --paint it then reads the window's pixel at X,Y back from the server (GetImage, every
 // 0.25 ms) until it has the colour RRGGBB: the moment the program's first paint of that part
 // reached the screen. A negative Y counts from the window's bottom edge (-1 is the last
-// row), so a place in the client area below the menu bar needs no menu height.
+// row), so a place in the client area below the menu bar needs no menu height. With --shot
+// it then reads the whole window back at once and writes it to FILE as a binary PPM: the
+// first painted picture, taken before anything later (the emblem's first step at 800 ms)
+// can change it.
 //
 // Prints one line:  map_ms=<ms> map_cpu_ms=<ms> paint_ms=<ms> paint_cpu_ms=<ms> rss_kb=<kB>
 //                   hwm_kb=<kB> cpu_ticks_ms=<ms> cpu_ns=<ns>
@@ -143,6 +147,34 @@ long pixel_at(xcb_connection_t *c, xcb_window_t w, int x, int y) {
   return rgb;
 }
 
+// Writes the window's picture as the server holds it to `path` (binary PPM).
+bool write_shot(xcb_connection_t *c, xcb_window_t w, const char *path) {
+  xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+  if (!g) return false;
+  const int width = g->width, height = g->height;
+  std::free(g);
+  auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, static_cast<uint16_t>(width),
+                              static_cast<uint16_t>(height), ~0u);
+  xcb_get_image_reply_t *reply = xcb_get_image_reply(c, cookie, nullptr);
+  if (!reply || xcb_get_image_data_length(reply) < width * height * 4) {
+    std::free(reply);
+    return false;
+  }
+  const uint8_t *data = xcb_get_image_data(reply);
+  std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  for (int p = 0; p < width * height; ++p) {
+    uint32_t v = 0;
+    std::memcpy(&v, data + 4 * p, 4);
+    ppm += static_cast<char>(v >> 16 & 0xFF);
+    ppm += static_cast<char>(v >> 8 & 0xFF);
+    ppm += static_cast<char>(v & 0xFF);
+  }
+  std::free(reply);
+  std::ofstream out(path, std::ios::binary);
+  out << ppm;
+  return static_cast<bool>(out.flush());
+}
+
 int window_height(xcb_connection_t *c, xcb_window_t w) {
   xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
   const int h = g ? g->height : -1;
@@ -155,6 +187,7 @@ int main(int argc, char **argv) {
   bool paint = false;
   int paint_x = 0, paint_y = 0;
   long paint_rgb = 0;
+  const char *shot = nullptr;
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
@@ -163,6 +196,7 @@ int main(int argc, char **argv) {
     if (a == "--rss-at") rss_at = seconds_arg(argv[++i]);
     else if (a == "--idle") idle = seconds_arg(argv[++i]);
     else if (a == "--timeout") timeout = seconds_arg(argv[++i]);
+    else if (a == "--shot") shot = argv[++i];
     else if (a == "--paint") {
       unsigned long rgb = 0;
       if (std::sscanf(argv[++i], "%d,%d,%lx", &paint_x, &paint_y, &rgb) != 3 || rgb > 0xFFFFFF) {
@@ -174,8 +208,9 @@ int main(int argc, char **argv) {
     }
     else { std::fprintf(stderr, "probe: unknown option %s\n", argv[i]); return 2; }
   }
+  if (shot && !paint) { std::fprintf(stderr, "probe: --shot wants --paint\n"); return 2; }
   if (i >= argc) {
-    std::fprintf(stderr, "usage: %s [--rss-at S] [--idle S] [--timeout S] -- PROGRAM [ARGS...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--paint X,Y,RRGGBB [--shot FILE]] [--rss-at S] [--idle S] [--timeout S] -- PROGRAM [ARGS...]\n", argv[0]);
     return 2;
   }
 
@@ -257,6 +292,7 @@ int main(int argc, char **argv) {
       if (rgb == paint_rgb) {
         paint_ms = std::chrono::duration<double, std::milli>(now - t0).count();
         paint_cpu_ns = cpu_ns(pid);
+        if (shot && !write_shot(c, mapped, shot)) return give_up("cannot take or write the window's picture");
         break;
       }
       while (xcb_generic_event_t *ev = xcb_poll_for_event(c)) std::free(ev);

@@ -3,7 +3,7 @@
 # same shape), each under its own Xvfb, so that the figures can be read as ratios.
 #
 #   bench/startup/run.sh <build dir> [--runs N] [--start-runs N] [--idle SECONDS] [--program PATH] [--serial]
-#                        [--instructions]
+#                        [--instructions] [--instructions-only] [--callgrind DIR]
 #
 #   start-up   exec to the first paint of the window: the server's copy of the last card
 #              back's white inner line (the floor: its green client) read back until it shows
@@ -23,15 +23,17 @@
 # that is not counted. --runs sets both counts, --start-runs the second. About three minutes
 # with the defaults. --instructions adds the instructions each program runs from exec to its
 # first paint, counted by callgrind (one run of each case, about a minute more): unlike the
-# times, a count that other work on the machine does not change. Needs Xvfb (and valgrind
-# for --instructions). Each run gets a fresh environment with its own HOME and XDG
+# times, a count that other work on the machine does not change. --instructions-only counts
+# them without the timed runs (about a minute in all); --callgrind DIR keeps callgrind's
+# files there (callgrind.first, .existing, .floor) for callgrind_annotate. Needs Xvfb (and
+# valgrind for the instructions). Each run gets a fresh environment with its own HOME and XDG
 # folders; the game's options file lives in a temporary XDG_CONFIG_HOME of each run.
 set -euo pipefail
 
 usage() { awk 'NR > 1 && !/^#/ {exit} NR > 1' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 1 ] || usage
 build=$(cd "$1" && pwd); shift
-runs=5 start_runs=9 idle=60 program="$build/drawlet" serial=0 instructions=0
+runs=5 start_runs=9 idle=60 program="$build/drawlet" serial=0 instructions=0 timed=1 keep=
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; start_runs=$2; shift 2 ;;
@@ -40,6 +42,8 @@ while [ $# -gt 0 ]; do
     --program) program=$(realpath "$2"); shift 2 ;;
     --serial) serial=1; shift ;;
     --instructions) instructions=1; shift ;;
+    --instructions-only) instructions=1; timed=0; shift ;;
+    --callgrind) keep=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
     *) usage ;;
   esac
 done
@@ -134,6 +138,7 @@ for f in "$work"/err/warm.*; do
   if [ -s "$f" ]; then echo "  ${f##*/} printed:"; head -n 5 "$f" | sed 's/^/    /'; fi
 done
 
+if [ $timed = 1 ]; then
 echo "Start-up and memory: $start_runs rounds of first run, floor, existing settings, one at a time ..."
 for r in $(seq "$start_runs"); do
   CONFIG=fresh single "$work/out/first.game.$r" --paint "$game_paint" --rss-at 1 -- "$program"
@@ -159,15 +164,20 @@ for r in $(seq "$runs"); do
   fi
 done
 for p in "${pids[@]}"; do wait "$p"; done
+fi
 
-# Instructions to the first paint: the probe stops the program there, and callgrind counts
-# up to that moment.
+# Instructions to the first paint: callgrind writes its counts out as the window's first
+# paint has been flushed to the server (the end of the first QWidgetRepaintManager::
+# paintAndFlush), so the figure does not depend on how soon the probe sees the paint and
+# stops the program: what runs after it (the window icon, ...) is not counted.
 ir_of() {  # ir_of <name> <paint probe> <program>; CONFIG as for single
   local name=$1 paint=$2; shift 2
   single "$work/out/ir-run.$name" --paint "$paint" --rss-at 0 --timeout 120 -- \
-    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.$name" "$@" >/dev/null 2>&1
-  sed -n 's/^==[0-9]*== Collected : \([0-9]*\).*/\1/p; s/^==[0-9]*== I *refs: *\([0-9,]*\).*/\1/p' \
-    "$work/err/ir-run.$name" | tr -d , | tail -n 1 >"$work/out/ir.$name"
+    valgrind --tool=callgrind --dump-after='QWidgetRepaintManager::paintAndFlush*' \
+      --callgrind-out-file="$work/callgrind.$name" "$@" >/dev/null 2>&1
+  [ -f "$work/callgrind.$name.1" ] || { echo "run.sh: callgrind wrote no counts at the first paint of $name" >&2; exit 1; }
+  sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$work/callgrind.$name.1" >"$work/out/ir.$name"
+  [ -z "$keep" ] || cp "$work/callgrind.$name.1" "$keep/callgrind.$name"
 }
 if [ $instructions = 1 ]; then
   command -v valgrind >/dev/null || { echo "run.sh: valgrind is missing (apt-get install valgrind)" >&2; exit 1; }
@@ -178,8 +188,23 @@ if [ $instructions = 1 ]; then
 fi
 
 # --- Figures --------------------------------------------------------------------------
+instructions_rows() {
+  local d=$work/out
+  awk -v f="$(cat "$d/ir.first")" -v e="$(cat "$d/ir.existing")" -v l="$(cat "$d/ir.floor")" 'BEGIN {
+    printf "| %-44s | %10.2f M  | %10.2f M  | %5.3f |         |        |\n", "first run: instructions to paint", f / 1e6, l / 1e6, f / l
+    printf "| %-44s | %10.2f M  | %10.2f M  | %5.3f |         |        |\n", "existing settings: instructions to paint", e / 1e6, l / 1e6, e / l
+  }'
+}
 report() {
   local d=$work/out
+  if [ $timed = 0 ]; then
+    echo
+    echo "Instructions from exec to the first paint, callgrind ($(date -u '+%Y-%m-%d %H:%M UTC')):"
+    printf "| %-44s | %14s | %14s | %5s | %-7s | %-6s |\n" figure drawlet floor ratio "" ""
+    instructions_rows
+    echo "Took $(( $(date +%s) - started )) s."
+    return
+  fi
   med() { column_of "$1" "${@:2}" | median; }
   local first_paint floor_paint_ms exist_paint first_map floor_map exist_map
   first_paint=$(med paint_ms "$d"/first.game.*);  first_pcpu=$(med paint_cpu_ms "$d"/first.game.*)
@@ -224,12 +249,7 @@ report() {
       row("idle CPU over " idle " s (schedstat)", gc / 1e6, lc / 1e6, "ms", 1.5)
       printf "(median of the rounds'"'"' own ratios, first paint: first run %.2f, existing settings %.2f)\n", fpr, epr
     }'
-  if [ $instructions = 1 ]; then
-    awk -v f="$(cat "$d/ir.first")" -v e="$(cat "$d/ir.existing")" -v l="$(cat "$d/ir.floor")" 'BEGIN {
-      printf "| %-44s | %10.1f M   | %10.1f M   | %5.2f |         |        |\n", "first run: instructions to paint", f / 1e6, l / 1e6, f / l
-      printf "| %-44s | %10.1f M   | %10.1f M   | %5.2f |         |        |\n", "existing settings: instructions to paint", e / 1e6, l / 1e6, e / l
-    }'
-  fi
+  if [ $instructions = 1 ]; then instructions_rows; fi
   echo "(floor: a QMainWindow with a menu bar and a green 430 x 340 client; for idle CPU the"
   echo " floor swaps a 32 x 32 picture every 800 ms. \"CPU used until painted\" is the program's"
   echo " own run time up to the paint (schedstat), which other load on the machine hardly changes.)"

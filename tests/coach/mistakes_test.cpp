@@ -170,16 +170,16 @@ TEST(Verdict, InTheChartsWords) {
       // A cost too small for two decimals still shows; a whole-looking figure that is not whole keeps them.
       {pair, "", flush, {coach::kUnitsPerCredit / 250}, "You held a pair (line 11); line 4, four to a flush, stands higher: it cost 0.004 credits"},
       {pair, "", flush, {7 * coach::kUnitsPerCredit + 7000}, "You held a pair (line 11); line 4, four to a flush, stands higher: it cost 7.00 credits"},
-      // The chart's own words, as what was held.
-      {ChartLine{11, "Pair"}, "", std::nullopt, {}, "You held a pair (line 11): the best hold"},
-      {ChartLine{7, "Low pair (2s to 10s)"}, "", std::nullopt, {}, "You held a low pair (2s to 10s; line 7): the best hold"},
-      {ChartLine{3, "Full house or flush (hold all five)"}, "", std::nullopt, {}, "You held a full house or flush (hold all five; line 3): the best hold"},
-      {ChartLine{6, "Straight"}, "", std::nullopt, {}, "You held a straight (line 6): the best hold"},
+      // The line as what the player did, where the chart says it; its number inside a closing bracket.
+      {ChartLine{11, "Pair", "held a pair"}, "", std::nullopt, {}, "You held a pair (line 11): the best hold"},
+      {ChartLine{7, "Low pair (2s to 10s)", "held a low pair (2s to 10s)"}, "", std::nullopt, {}, "You held a low pair (2s to 10s; line 7): the best hold"},
+      {ChartLine{3, "Full house or flush (hold all five)", "held a full house or flush (hold all five)"}, "", std::nullopt, {}, "You held a full house or flush (hold all five; line 3): the best hold"},
+      {ChartLine{6, "Straight", "held a straight"}, "", std::nullopt, {}, "You held a straight (line 6): the best hold"},
       {ChartLine{2, "Four to a straight flush, 2 to 3 points (royal flush draws included)"}, "", std::nullopt, {},
        "You held four to a straight flush, 2 to 3 points (royal flush draws included; line 2): the best hold"},
-      {ChartLine{12, "Any three suited cards"}, "", flush, {coach::kUnitsPerCredit},
+      {ChartLine{12, "Any three suited cards", "held three suited cards"}, "", flush, {coach::kUnitsPerCredit},
        "You held three suited cards (line 12); line 4, four to a flush, stands higher: it cost 1 credit"},
-      {ChartLine{30, "Draw five (hold nothing)"}, "", ChartLine{22, "Two high cards, unsuited: queen and jack"}, {coach::kUnitsPerCredit / 10},
+      {ChartLine{30, "Draw five (hold nothing)", "drew five"}, "", ChartLine{22, "Two high cards, unsuited: queen and jack"}, {coach::kUnitsPerCredit / 10},
        "You drew five (line 30); line 22, two high cards, unsuited: queen and jack, stands higher: it cost 0.10 credits"},
   };
   for (const auto& c : cases) EXPECT_EQ(coach::Verdict(c.held, c.words, c.deciding, c.cost), c.text);

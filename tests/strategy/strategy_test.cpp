@@ -137,6 +137,82 @@ TEST(Patterns, AreWhatAPlayerCallsThem) {
   EXPECT_EQ(Matches(Hand("2S 7S KS 4D 9C"), 0b00111, rules, matches), 2);
 }
 
+// A line as what a player did, as the coach's verdict says it after "You".
+TEST(Lines, SayWhatWasHeld) {
+  const PatternRules ours = PatternRules::For(*odds::Preset("drawlet"));
+  const PatternRules jacks = PatternRules::For(*odds::Preset("jacks-9-6"));
+  const struct {
+    std::vector<Pattern> patterns;
+    const PatternRules& rules;
+    const char* held;
+  } cases[] = {
+      {{{Kind::Pair, 2, 0, 0}}, ours, "held a pair"},
+      {{{Kind::LowPair, 2, 0, 0}}, jacks, "held a low pair (2s to 10s)"},
+      {{{Kind::TwoPairs, 4, 0, 0}}, ours, "held two pairs"},
+      {{{Kind::FourOfAKind, 5, 0, 0}}, ours, "held four of a kind"},
+      {{{Kind::FullHouse, 5, 0, 0}, {Kind::Flush, 5, 0, 0}}, ours, "held a full house or flush (hold all five)"},
+      {{{Kind::FourOfAKind, 5, 0, 0}, {Kind::FullHouse, 5, 0, 0}}, ours, "held four of a kind or full house (hold all five)"},
+      {{{Kind::Suited, 3, 0, 0}}, ours, "held three suited cards"},
+      {{{Kind::Suited, 2, 0, 1}, {Kind::Suited, 2, 0, 2}}, jacks, "held two suited cards, 1 to 2 high cards"},
+      {{{Kind::ToFlush, 4, 0, 0}}, ours, "held four to a flush"},
+      {{{Kind::DrawFive, 0, 0, 0}}, ours, "drew five"},
+  };
+  for (const auto& c : cases) {
+    const Line line = MakeLine(c.patterns, c.rules);
+    EXPECT_EQ(line.held, c.held) << line.words;
+  }
+}
+
+// Penalty cards as the ties say them: for a straight flush draw the thrown cards of its suit,
+// and the thrown cards of any suit whose rank is in one of its straights.
+TEST(Lines, PenaltyCardsAreWhatTheTiesSay) {
+  const PatternRules rules = PatternRules::For(*odds::Preset("drawlet"));
+  const struct {
+    const char* hand;  // the first three kept
+    int penalty;
+  } cases[] = {
+      {"5S 6S 7S 2H KD", 0},
+      {"5S 6S 7S 2S KD", 1},  // of its suit
+      {"5S 6S 7S 8H KD", 1},  // of another suit, its rank in 4 to 8
+      {"5S 6S 7S 9D 4C", 2},
+      {"5S 6S 7S 8S 9H", 2},  // counted once each
+      {"5S 6S 7S 10H JD", 0},
+  };
+  for (const auto& c : cases) {
+    std::array<Match, kMaxMatches> matches;
+    ASSERT_EQ(Matches(Hand(c.hand), 0b00111, rules, matches), 5) << c.hand;
+    EXPECT_EQ(matches[0].first, static_cast<std::uint32_t>(7 - c.penalty)) << c.hand;
+  }
+  const Line draw = MakeLine({{Kind::ToStraightFlush, 3, 3, 0}}, rules);
+  EXPECT_EQ(draw.ties,
+            "fewer penalty cards (thrown cards of its suit, and thrown cards of any suit whose rank is in one of its "
+            "straights) first, then higher cards first");
+  EXPECT_EQ(MakeLine({{Kind::ToFlush, 3, 0, 0}}, rules).ties, "fewer penalty cards (thrown cards of its suit) first, then higher cards first");
+  EXPECT_EQ(MakeLine({{Kind::ToStraight, 4, 1, 0}}, rules).ties,
+            "fewer penalty cards (thrown cards whose rank is in one of its straights, of any suit) first, then higher cards first");
+}
+
+// Whatever it is given, a line is made without reading outside what it was given.
+TEST(Lines, AnyListIsTaken) {
+  const PatternRules rules = PatternRules::For(*odds::Preset("jacks-9-6"));
+  const Line empty = MakeLine({}, rules);
+  EXPECT_TRUE(empty.patterns.empty());
+  EXPECT_EQ(empty.words, "");
+  EXPECT_EQ(empty.ties, "");
+  const std::vector<Pattern> odd[] = {
+      {Pattern{}},
+      {{Kind::ToFlush, 9, 0, 0}},
+      {{Kind::Suited, 0, 0, 0}, {Kind::Suited, 7, 0, 5}},
+      {{static_cast<Kind>(200), 3, 10, 5}},
+      {{Kind::HighCards, 5, 10, 5}, {Kind::ToStraight, 1, 0, 0}},
+  };
+  for (const auto& patterns : odd) {
+    const Line line = MakeLine(patterns, rules);
+    EXPECT_EQ(line.patterns, patterns);
+    EXPECT_FALSE(line.words.empty());
+  }
+}
+
 // The class of a deal: its four suits' rank sets, largest first.
 std::uint64_t ClassKey(const std::array<CardCode, 5>& cards) {
   std::array<std::uint64_t, 4> suits{};
@@ -311,22 +387,23 @@ TEST(Charts, MeetTheirGoals) {
   }
 }
 
-TEST(Charts, JudgeAHoldInTheChartsWords) {
+TEST(Charts, NameTheLinesOfAHoldAndOfTheHand) {
   const Made& m = ChartsOf("drawlet");
   const Chart& chart = m.set.Get(Length::Standard);
-  // A pair held where four to a flush stands higher; the chart's own hold costs nothing; a pair
-  // and a kicker is no line of any chart.
+  // A pair held where four to a flush stands higher; the chart's own hold is on the deciding
+  // line; a pair and a kicker is no line of any chart.
   const auto hand = Hand("9C 9D 2D 5D KD");
-  const Verdict pair = Judge(chart, hand, 0b00011, m.table);
-  ASSERT_GE(pair.heldLine, 0);
-  EXPECT_EQ(chart.lines[pair.heldLine].words, "Pair");
-  EXPECT_LT(pair.chart.line, pair.heldLine);
-  EXPECT_EQ(pair.chart.mask, 0b11110u);
-  EXPECT_GT(pair.cost, 5.0);
-  const Verdict flush = Judge(chart, hand, 0b11110, m.table);
-  EXPECT_EQ(flush.heldLine, flush.chart.line);
-  EXPECT_EQ(flush.cost, 0.0);
-  EXPECT_EQ(Judge(chart, hand, 0b00111, m.table).heldLine, -1);
+  const int pair = LineOfHold(chart, hand, 0b00011);
+  ASSERT_GE(pair, 0);
+  EXPECT_EQ(chart.lines[pair].words, "Pair");
+  const Decision decided = Decide(chart, hand, m.table);
+  EXPECT_LT(decided.line, pair);
+  EXPECT_EQ(decided.mask, 0b11110u);
+  EXPECT_EQ(LineOfHold(chart, hand, decided.mask), decided.line);
+  std::array<double, 32> value{};
+  for (const auto& h : odds::AnalyseHand(hand, m.table)) value[h.mask] = h.Value();
+  EXPECT_GT(value[decided.mask] - value[0b00011], 5.0);
+  EXPECT_EQ(LineOfHold(chart, hand, 0b00111), -1);
 }
 
 TEST(Charts, JacksHabitsCostOnOurTable) {

@@ -65,12 +65,13 @@ TEST_F(ChartTabTest, EachLineShowsAHandItDecidesAndTheWordsAreExplained) {
   for (const ui::ChartLength length : {ui::ChartLength::Short, ui::ChartLength::Standard, ui::ChartLength::Full}) {
     SetLength(chart, length);
     const coach::ChartBook& book = *chart.Book();
-    ASSERT_EQ(book.examples.size(), book.lines.size());
+    const coach::ChartExplained& explained = coach::Explained(book);
+    ASSERT_EQ(explained.examples.size(), book.lines.size());
     QListWidget* list = chart.List();
     ASSERT_EQ(list->count(), static_cast<int>(book.lines.size()));
     for (int row = 0; row < list->count(); ++row) {
-      ASSERT_TRUE(book.examples[static_cast<std::size_t>(row)].has_value()) << row;
-      const coach::ChartExample& e = *book.examples[static_cast<std::size_t>(row)];
+      ASSERT_TRUE(explained.examples[static_cast<std::size_t>(row)].has_value()) << row;
+      const coach::ChartExample& e = *explained.examples[static_cast<std::size_t>(row)];
       // The line decides its example, and the cards shown kept are its hold.
       EXPECT_EQ(book.reader.deciding(e.hand)->number, row + 1);
       EXPECT_EQ(book.reader.lineOf(e.hand, e.kept)->number, row + 1);
@@ -103,7 +104,7 @@ TEST_F(ChartTabTest, EachLineShowsAHandItDecidesAndTheWordsAreExplained) {
                            "royal flush draws included:", "penalty cards:"}) {
     EXPECT_TRUE(words.contains(QString::fromUtf8(word))) << word << "\n" << words.toStdString();
   }
-  EXPECT_EQ(words.count(QStringLiteral("Example: ")), static_cast<int>(chart.Book()->words.size()));
+  EXPECT_EQ(words.count(QStringLiteral("Example: ")), static_cast<int>(coach::Explained(*chart.Book()).words.size()));
   // Penalty cards as the chart's ties count them: a card of another suit counts for a straight
   // flush draw when its rank fills one of the draw's straights.
   EXPECT_TRUE(words.contains(QStringLiteral("whatever its suit"))) << words.toStdString();
@@ -131,11 +132,11 @@ TEST_F(ChartTabTest, SavesTheChartAsOnePdfPageWithItsText) {
     for (std::size_t i = 0; i < book.lines.size(); ++i) {
       EXPECT_TRUE(text.contains(OneSpaced(QString::fromStdString(book.lines[i].words)))) << book.lines[i].words;
       EXPECT_TRUE(text.contains(QString::number(book.figures[i].value, 'f', 4))) << i;
-      const coach::ChartExample& e = *book.examples[i];
+      const coach::ChartExample& e = *coach::Explained(book).examples[i];
       const QString kept = e.kept == 0x1F ? QStringLiteral("keep all five") : QStringLiteral("keep ") + ui::ShortHoldText(e.hand, e.kept);
       EXPECT_TRUE(text.contains(kept)) << kept.toStdString() << "\n" << text.toStdString();
     }
-    for (const coach::ChartWord& w : book.words) EXPECT_TRUE(text.contains(QString::fromStdString(w.word) + QStringLiteral(":"))) << w.word;
+    for (const coach::ChartWord& w : coach::Explained(book).words) EXPECT_TRUE(text.contains(QString::fromStdString(w.word) + QStringLiteral(":"))) << w.word;
   }
   // On Letter paper too, still one page.
   QFile letter(dir.filePath(QStringLiteral("letter.pdf")));
@@ -216,7 +217,7 @@ TEST_F(ChartTabTest, TheDecidingLineComesIntoSightAfterTheDrawWithTraining) {
   QListWidget* list = chart.List();
   // A short list, and a hand decided by the chart's last line.
   list->setFixedHeight(4 * list->fontMetrics().lineSpacing());
-  const coach::ChartExample last = *chart.Book()->examples.back();
+  const coach::ChartExample last = *coach::Explained(*chart.Book()).examples.back();
   w.Coach()->Training()->SetOn(true);
   cards.Then(std::vector<CardCode>(last.hand.begin(), last.hand.end()));
   form->DRAWClick();

@@ -271,11 +271,11 @@ TEST_F(CoachTest, TheMistakesOfASessionAndTheirCsvEqualAReplay) {
     form->DRAWClick();
   };
   for (int round = 0; round < 20; ++round) play(round);
-  EXPECT_FALSE(w.Coach()->Chart()->Asked()) << "a chart was made that nothing shows";
+  // The game's charts come with the program: the mistakes have their lines from the first round.
+  EXPECT_TRUE(w.Coach()->Chart()->Ready());
   EXPECT_FALSE(w.Coach()->Mistakes().Empty());
-  EXPECT_FALSE(w.Coach()->Mistakes().Entries()[0].charted);
+  EXPECT_TRUE(w.Coach()->Mistakes().Entries()[0].charted);
   w.Coach()->Tabs()->setCurrentWidget(w.Coach()->MistakesView());
-  EXPECT_TRUE(w.Coach()->Chart()->Asked());
   QTRY_VERIFY_WITH_TIMEOUT(w.Coach()->Chart()->Ready(), kBound);
   for (int round = 20; round < 30; ++round) play(round);
   form->NewGame1Click();  // a new game keeps the list

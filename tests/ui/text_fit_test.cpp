@@ -2,12 +2,20 @@
 // tests run it at 1x, and once more with QT_SCALE_FACTOR=2, where the fonts are drawn at
 // twice the size with their own rounding and hinting.
 #include <QCheckBox>
-#include <QPushButton>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTextLayout>
 #include <QtMath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pay_table.h"
 
 #include "table_widgets.h"
+#include "tform1.h"
 #include "window_fixture.h"
 
 namespace drawlet::test {
@@ -97,6 +105,78 @@ TEST_F(TextFit, ALabelNarrowerThanItsTextIsSeenClipped) {
   EXPECT_GT(ClippedInk(label, label->text(), [label](const QString& t) { label->setText(t); }, false), 0);
   label->setGeometry(place.adjusted(0, 3, 0, -3));
   EXPECT_GT(ClippedInk(label, label->text(), [label](const QString& t) { label->setText(t); }, false), 0);
+}
+
+// A label is measured once, as it is made, in the font it is given: not in its parent's,
+// which it would otherwise take until its own is set.
+TEST_F(TextFit, ALabelIsMeasuredInItsOwnFontAsItIsMade) {
+  QWidget parent;
+  parent.setFont(ui::SystemFont(13, false));
+  const QFont font = ui::SystemFont(19, true);
+  struct Case {
+    TextLabel::Anchor anchor;
+    QString caption;
+    QString measured;  // an empty caption is as wide as a blank
+  };
+  for (const Case& c : {Case{TextLabel::Anchor::Left, QStringLiteral("Royal Straight Flush"), {}},
+                        Case{TextLabel::Anchor::Right, QStringLiteral("5000"), {}},
+                        Case{TextLabel::Anchor::Left, QString(), QStringLiteral(" ")}}) {
+    SCOPED_TRACE(c.caption.toStdString());
+    TextLabel label(&parent, QStringLiteral("label"), c.anchor, 100, 10, 22, font, c.caption);
+    const int width = QFontMetrics(font).horizontalAdvance(c.measured.isEmpty() ? c.caption : c.measured);
+    ASSERT_NE(width, QFontMetrics(parent.font()).horizontalAdvance(c.measured.isEmpty() ? c.caption : c.measured));
+    EXPECT_EQ(label.font(), font);
+    EXPECT_EQ(label.text(), c.caption);
+    const int left = c.anchor == TextLabel::Anchor::Right ? 100 - width : 100;
+    EXPECT_EQ(label.geometry(), QRect(left, 10, width, 22));
+  }
+}
+
+// The glyphs of a line of text and where they stand, as they are drawn.
+std::vector<std::pair<quint32, QPointF>> GlyphsOf(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  std::vector<std::pair<quint32, QPointF>> glyphs;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < indexes.size(); ++i) glyphs.emplace_back(indexes[i], positions[i]);
+  }
+  return glyphs;
+}
+
+// The table's fonts skip the shaper: its texts are Latin, and the font positions them by
+// their advances alone (no kerning, no ligatures), which is what the shaper would give.
+// Every text the table can show, in each of its fonts, comes out glyph for glyph where
+// the shaper would put it; a combining mark, which the font composes, shows that the
+// comparison sees a difference where there is one.
+TEST_F(TextFit, TheTablesTextsNeedNoShaper) {
+  std::vector<QString> texts = {QStringLiteral("0123456789"), QStringLiteral("Credit"),   QStringLiteral("Bet Lock"),
+                                QStringLiteral("Bet Up"),     QStringLiteral("Bet Down"), QStringLiteral("Draw"),
+                                QStringLiteral("HOLD"),       QStringLiteral(" ")};
+  for (int code = 1; code < kHandCodes; ++code) {
+    const QString name = QString::fromUtf8(kHandNames[static_cast<std::size_t>(code)].data(),
+                                           static_cast<qsizetype>(kHandNames[static_cast<std::size_t>(code)].size()));
+    texts.push_back(name);
+    texts.push_back(name + QStringLiteral(" win = ") + QString::number(kPayRates[static_cast<std::size_t>(code) - 1] * 10));
+  }
+  for (const auto& [size, bold] : {std::pair{13, false}, {13, true}, {16, true}, {19, true}}) {
+    const QFont font = ui::SystemFont(size, bold);
+    ASSERT_TRUE(font.styleStrategy() & QFont::PreferNoShaping);
+    QFont shaped = font;
+    shaped.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+    for (const QString& text : texts) {
+      SCOPED_TRACE(std::to_string(size) + (bold ? " px bold \"" : " px \"") + text.toStdString() + "\"");
+      const auto glyphs = GlyphsOf(font, text);
+      EXPECT_EQ(glyphs.size(), static_cast<std::size_t>(text.size()));
+      EXPECT_EQ(glyphs, GlyphsOf(shaped, text));
+      EXPECT_EQ(QFontMetrics(font).horizontalAdvance(text), QFontMetrics(shaped).horizontalAdvance(text));
+    }
+    const QString composed = QStringLiteral(u"\u304B\u3099");  // ka and the combining voiced mark
+    EXPECT_NE(GlyphsOf(font, composed), GlyphsOf(shaped, composed));
+  }
 }
 
 TEST_F(TextFit, BetLockHoldsItsCaptionWhole) {
