@@ -2,8 +2,11 @@
 // Plain C++20: the window's chart panel shows it, the coach reads it.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <string>
@@ -15,6 +18,26 @@
 namespace drawlet::coach {
 
 enum class ChartLength { Short = 0, Standard = 1, Full = 2 };
+
+// A deal a line decides, with the cards the chart keeps from it; the cards from the highest
+// rank down.
+struct ChartExample {
+  std::array<CardCode, kHandSize> hand{};
+  std::uint8_t kept = 0;  // bit i: hand[i]
+};
+// One of the chart's words ("points", "penalty cards") in plain words, with a hand that shows it.
+struct ChartWord {
+  std::string word;
+  std::string meaning;
+  ChartExample example;
+  std::string shows;  // what the example shows, cards written "KH", "10D"
+};
+// A chart explained: an example hand per line (none for a line that decides no deal), and the
+// words the chart uses.
+struct ChartExplained {
+  std::vector<std::optional<ChartExample>> examples;  // empty, or one per line
+  std::vector<ChartWord> words;
+};
 
 // A chart of one length, ready to show and to read.
 struct ChartBook {
@@ -30,6 +53,9 @@ struct ChartBook {
   std::vector<Figures> figures;  // empty, or one per line
   std::string summary;           // "Return 390.8012 % (best play ...": loss ..."; may be empty
   std::string brief;             // the same in short: "Loss 0.0144 %"
+  // Where the maker gives it, the chart explained: worked out the first time it is asked for
+  // (a few milliseconds, on the asking thread, which may be any) and kept.
+  std::function<const ChartExplained&()> explained;
 };
 // What gives the window its charts: `ready` hands out at once the charts made ahead of time
 // (nullptr for a length it has not), `make` makes one from the engine's tables. `make` runs
@@ -51,5 +77,11 @@ struct ChartMaker {
   explicit operator bool() const { return static_cast<bool>(make) || static_cast<bool>(ready); }
   ChartBook operator()(ChartLength length, const odds::Tables& tables) const { return make(length, tables); }
 };
+
+// book.explained(), or nothing where the maker gives none.
+inline const ChartExplained& Explained(const ChartBook& book) {
+  static const ChartExplained none;
+  return book.explained ? book.explained() : none;
+}
 
 }  // namespace drawlet::coach

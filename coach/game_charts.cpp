@@ -11,6 +11,7 @@
 #endif
 
 #include "carried.h"
+#include "chart_examples.h"
 #include "odds_figures.h"
 #include "strategy.h"
 
@@ -46,6 +47,7 @@ std::shared_ptr<const ChartBook> BookOf(std::shared_ptr<const strategy::ChartSet
   char brief[96];
   std::snprintf(brief, sizeof brief, "Loss %.4f %%", score.LossPercent());
   book->brief = brief;
+  ExplainLater(*book, set, l, payTable);
   book->reader.deciding = [set, l, payTable](std::span<const CardCode, kHandSize> hand) -> std::optional<ChartLine> {
     const strategy::Chart& c = set->Get(l);
     const strategy::Decision d = strategy::Decide(c, hand, *payTable);

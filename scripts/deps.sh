@@ -14,6 +14,7 @@ DRAWLET_TEST_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file
   libxcb1-dev
   dbus-daemon dbus-session-bus-common at-spi2-core python3 python3-gi python3-pyatspi
+  poppler-utils
 )
 # The cross-build for Windows and its tests under Wine (scripts/test_windows.sh); GoogleTest
 # is built for it from the sources of package googletest above.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "carried.h"
+#include "examples.h"
 #include "strategy.h"
 #include "table_data.h"
 
@@ -20,7 +21,9 @@ const char* const kStrategyUsage =
     "          the lines in order, highest first, each with its value per credit and the\n"
     "          share of deals it decides; then one line per chart with its exact return,\n"
     "          its loss against best play and the share of deals it misplays. With --on U,\n"
-    "          the charts made for T played on table U\n"
+    "          the charts made for T played on table U. With --examples, after each chart an\n"
+    "          example hand for each line: the first deal it decides, in a fixed order, with\n"
+    "          the cards kept\n"
     "  hand -, strategy -\n"
     "          deals from standard input, one a line, each answered on one line:\n"
     "          cards | cards kept (or none) | exact value [| line L of the chart]\n";
@@ -304,7 +307,7 @@ int RunChartBatch(const odds::PayTable& table, const odds::PayTable& on, Length 
 int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& in, std::ostream& out,
                        std::ostream& err) {
   std::optional<std::string> tableText, onText, lengthText;
-  bool batch = false;
+  bool batch = false, examples = false;
   Form form = Form::Text;
   // A complaint is JSON as soon as --json is anywhere among the arguments.
   for (const auto a : args) {
@@ -335,6 +338,8 @@ int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& 
     } else if (a == "-") {
       batch = true;
     } else if (a == "--json") {
+    } else if (a == "--examples") {
+      examples = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return Bad(err, form, "unknown option " + Quoted(a) + " (try --help)");
     } else {
@@ -354,6 +359,8 @@ int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& 
     on = odds::ParsePayTable(*onText, &error);
     if (!on) return Bad(err, form, "--on: " + error);
   }
+  if (batch && examples) return Bad(err, form, "--examples is for the charts, not for deals read from standard input");
+  if (examples && form == Form::Json) return Bad(err, form, "--examples is for the charts as text, not with --json");
   if (batch) return RunChartBatch(*table, *on, length.value_or(Length::Full), in, out, err, form);
   const odds::Tables& tables = odds::SharedTables();
   const ChartSet set = ChartsOf(*table, tables);
@@ -371,6 +378,7 @@ int RunStrategyCommand(const std::vector<std::string_view>& args, std::istream& 
       out << (summaries.empty() ? "\n  " : ",\n  ") << ChartJson(chart, score);
     } else {
       PrintChart(chart, score, *on, out);
+      if (examples) PrintExamples(chart, *on, &tables, out);
     }
     summaries.push_back(Summary(chart, score));
   }

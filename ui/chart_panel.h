@@ -1,8 +1,10 @@
 // The Odds window's strategy chart for the table's pay table: standard length unless the
-// player picks short or full; the line that decides the hand on the table highlighted, the
-// line the player's hold belongs to beside it, and after the draw the verdict in the chart's
-// words. Charts made ahead come at once; any other is made on a thread of its own, and the
-// table never waits for one.
+// player picks short or full; each line with an example hand it decides (the cards it keeps in
+// bold); the line that decides the hand on the table highlighted and kept in sight, the line
+// the player's hold belongs to beside it, and after the draw the verdict in the chart's words.
+// The chart's words explained on demand, and the chart saved as a one-page PDF to print.
+// Charts made ahead come at once; any other is made on a thread of its own, and the table
+// never waits for one.
 #pragma once
 
 #include <QWidget>
@@ -24,6 +26,8 @@
 class QButtonGroup;
 class QLabel;
 class QListWidget;
+class QPushButton;
+class QTextBrowser;
 
 namespace drawlet::ui {
 
@@ -60,15 +64,36 @@ class ChartPanel : public QWidget {
   void ShowRound(const Round& round);
 
   int HighlightedRow() const;  // -1 when none
+  // The panel's width at which every line of the chart shown has its words on one row beside
+  // its example hand (0 with no chart): what the window asks for where the screen has room.
+  int OneRowWidth() const;
   QString HoldLine() const;
   QString VerdictLine() const;
   QString SummaryLine() const;
   QListWidget* List() const { return list_; }
 
+  // The chart's words explained, in the list's place while their button is down.
+  void ShowWords(bool shown);
+  QTextBrowser* Words() const { return words_; }
+  QPushButton* WordsButton() const { return wordsButton_; }
+  // The chart shown, as a one-page PDF: asks where, or writes to `path`; says what came of it.
+  void AskAndSave();
+  bool SaveTo(const QString& path);
+  QPushButton* SaveButton() const { return save_; }
+  QString SaveLine() const;
+
  signals:
   void chartReady();  // the chart of the length shown has arrived
 
+ public:
+  // Lines in sight whole, at the least, without scrolling the list.
+  static constexpr int kLinesInSight = 12;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void FitLines();  // the list's least height: its first kLinesInSight lines whole, at its width
   struct Background {
     std::mutex mutex;
     bool alive = true;
@@ -92,7 +117,12 @@ class ChartPanel : public QWidget {
   QLabel* summary_ = nullptr;
   QLabel* holdLine_ = nullptr;
   QLabel* verdict_ = nullptr;
+  QPushButton* wordsButton_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QLabel* saved_ = nullptr;
+  QTextBrowser* words_ = nullptr;
   int highlighted_ = -1;
+  bool explainedShown_ = false;  // the list has the examples: once something wants the chart
 };
 
 }  // namespace drawlet::ui

@@ -38,10 +38,10 @@ CoachSection::CoachSection(ChartMaker maker, std::optional<std::uint64_t> drillS
   tabs_->addTab(drill_, QStringLiteral("Drill"));
   layout->addWidget(tabs_);
   // Every page whole at the window's width: the comparison with all its rows and columns,
-  // the chart with a dozen lines and more in sight; messages wrap rather than widen the window.
+  // the chart with a dozen lines and more in sight (its panel sees to that); messages wrap rather
+  // than widen the window.
   FitTableToWidth(why_->Table(), QStringLiteral("100.0%"));
   if (auto* whyRows = qobject_cast<QBoxLayout*>(why_->layout())) whyRows->addStretch(1);  // the table under its title
-  chart_->List()->setMinimumHeight(14 * (chart_->List()->fontMetrics().lineSpacing() + 2) + 2 * chart_->List()->frameWidth());
   if (auto* figures = drill_->findChild<QLabel*>(QStringLiteral("drillFigures"))) figures->setWordWrap(true);
 
   // H asks for a hint while the Odds window has the focus and training is on; the table has

@@ -244,7 +244,8 @@ void OddsWindow::PlaceBesideTable(const QRect& area) {
                         why->parentWidget()->parentWidget()->sizeHint().width();  // the tabs' frame
   const int roomBeside = std::max(area.right() - table.right() - kOddsGap, table.left() - kOddsGap - area.left()) -
                          margins.width() - bar;
-  const int roomy = std::min(WholeTableWidth(why) + besideWhy, roomBeside);
+  // And for the chart's lines on one row each beside their example hands: a dozen in sight.
+  const int roomy = std::min(std::max(WholeTableWidth(why), coach_->Chart()->OneRowWidth()) + besideWhy, roomBeside);
   const int width = std::max({content->sizeHint().width(), narrowest, roomy});
   FitTableAt(why, width - besideWhy);
   // A page not shown tells no layout of its change: the sizes are read afresh.
