@@ -90,17 +90,18 @@ Name NameOf(Kind kind) {
 
 // Which thrown cards a draw's penalty cards are, as PenaltyCards counts them: for cards of one
 // suit (suited draws, a single card) the thrown cards of that suit; for every draw the thrown
-// cards, of any suit, of a rank that one of the straights through its kept ranks has.
+// cards, of any suit, of a rank it does not keep that one of the straights through its kept
+// ranks has (a rank it needs).
 std::string PenaltyWords(Kind kind, int cards) {
   switch (kind) {
     case Kind::ToFlush: return "penalty cards (thrown cards of its suit)";
-    case Kind::ToStraight: return "penalty cards (thrown cards whose rank is in one of its straights, of any suit)";
+    case Kind::ToStraight: return "penalty cards (thrown cards of a rank one of its straights needs, of any suit)";
     case Kind::HighCards:
-      if (cards > 1) return "penalty cards (thrown cards whose rank is in one of its straights, of any suit)";
+      if (cards > 1) return "penalty cards (thrown cards of a rank one of its straights needs, of any suit)";
       break;
     default: break;
   }
-  return "penalty cards (thrown cards of its suit, and thrown cards of any suit whose rank is in one of its straights)";
+  return "penalty cards (thrown cards of its suit, and thrown cards of any suit of a rank one of its straights needs)";
 }
 
 }  // namespace

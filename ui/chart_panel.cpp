@@ -52,6 +52,9 @@ int ExampleWidth(const QFont& font) { return kHandSize * CardWidth(font); }
 class LineDelegate : public QStyledItemDelegate {
  public:
   explicit LineDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+  // The rows' width while the list is not shown (a tab not shown is not laid out): the width
+  // it will have when it is.
+  void SetHiddenWidth(int width) { hiddenWidth_ = width; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QStringList cards = index.data(kExampleRole).toStringList();
@@ -86,7 +89,7 @@ class LineDelegate : public QStyledItemDelegate {
     if (index.data(kExampleRole).toStringList().size() != kHandSize) return QStyledItemDelegate::sizeHint(option, index);
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const int width = list_->viewport()->width();
+    const int width = list_->isVisible() || hiddenWidth_ <= 0 ? list_->viewport()->width() : hiddenWidth_;
     const Parts parts = Layout(opt.font, QRect(0, 0, width, 0), opt.text);
     return {width, parts.height};
   }
@@ -116,6 +119,7 @@ class LineDelegate : public QStyledItemDelegate {
     return p;
   }
   QListWidget* list_;
+  int hiddenWidth_ = 0;
 };
 
 QString LengthName(ChartLength length) {
@@ -347,14 +351,26 @@ void ChartPanel::AskAndSave() {
 }
 
 bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_->viewport() && event->type() == QEvent::Resize &&
+  if ((watched == list_->viewport() || watched == parentWidget()) && event->type() == QEvent::Resize &&
       static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width()) {
     FitLines();
   }
   return QWidget::eventFilter(watched, event);
 }
 
+bool ChartPanel::event(QEvent* event) {
+  // The page's place among the tabs: its width is the place's, shown or not.
+  if (event->type() == QEvent::ParentChange && parentWidget()) parentWidget()->installEventFilter(this);
+  return QWidget::event(event);
+}
+
 void ChartPanel::FitLines() {
+  if (!list_->isVisible() && parentWidget()) {
+    const QMargins around = layout() ? layout()->contentsMargins() : QMargins();
+    static_cast<LineDelegate*>(list_->itemDelegate())
+        ->SetHiddenWidth(parentWidget()->width() - around.left() - around.right() - 2 * list_->frameWidth() -
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_));
+  }
   int need = 2 * list_->frameWidth();
   for (int row = 0; row < std::min(kLinesInSight, list_->count()); ++row) need += list_->sizeHintForRow(row);
   list_->setMinimumHeight(std::max(3 * list_->fontMetrics().lineSpacing(), need));

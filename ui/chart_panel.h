@@ -91,6 +91,7 @@ class ChartPanel : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void FitLines();  // the list's least height: its first kLinesInSight lines whole, at its width

@@ -164,7 +164,7 @@ TEST(Lines, SayWhatWasHeld) {
 }
 
 // Penalty cards as the ties say them: for a straight flush draw the thrown cards of its suit,
-// and the thrown cards of any suit whose rank is in one of its straights.
+// and the thrown cards of any suit of a rank one of its straights needs (not one it keeps).
 TEST(Lines, PenaltyCardsAreWhatTheTiesSay) {
   const PatternRules rules = PatternRules::For(*odds::Preset("drawlet"));
   const struct {
@@ -176,6 +176,7 @@ TEST(Lines, PenaltyCardsAreWhatTheTiesSay) {
       {"5S 6S 7S 8H KD", 1},  // of another suit, its rank in 4 to 8
       {"5S 6S 7S 9D 4C", 2},
       {"5S 6S 7S 8S 9H", 2},  // counted once each
+      {"5S 6S 7S 7H 6D", 0},  // ranks it keeps: no straight needs them
       {"5S 6S 7S 10H JD", 0},
   };
   for (const auto& c : cases) {
@@ -185,11 +186,11 @@ TEST(Lines, PenaltyCardsAreWhatTheTiesSay) {
   }
   const Line draw = MakeLine({{Kind::ToStraightFlush, 3, 3, 0}}, rules);
   EXPECT_EQ(draw.ties,
-            "fewer penalty cards (thrown cards of its suit, and thrown cards of any suit whose rank is in one of its "
-            "straights) first, then higher cards first");
+            "fewer penalty cards (thrown cards of its suit, and thrown cards of any suit of a rank one of its "
+            "straights needs) first, then higher cards first");
   EXPECT_EQ(MakeLine({{Kind::ToFlush, 3, 0, 0}}, rules).ties, "fewer penalty cards (thrown cards of its suit) first, then higher cards first");
   EXPECT_EQ(MakeLine({{Kind::ToStraight, 4, 1, 0}}, rules).ties,
-            "fewer penalty cards (thrown cards whose rank is in one of its straights, of any suit) first, then higher cards first");
+            "fewer penalty cards (thrown cards of a rank one of its straights needs, of any suit) first, then higher cards first");
 }
 
 // Whatever it is given, a line is made without reading outside what it was given.
