@@ -150,7 +150,7 @@ void RowsView::paintEvent(QPaintEvent* event) {
       if (selectionModel() && selectionModel()->isSelected(index)) o.state |= QStyle::State_Selected;
       if (index == current && hasFocus()) o.state |= QStyle::State_HasFocus;
       if (row % 2) o.features |= QStyleOptionViewItem::Alternate;
-      itemDelegate(index)->paint(&painter, o, index);
+      itemDelegateForIndex(index)->paint(&painter, o, index);
     }
   }
 }
