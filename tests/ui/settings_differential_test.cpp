@@ -118,7 +118,8 @@ class Generator {
                Newline();
       case 4: {
         // Bytes of the characters the form gives a meaning to, at random.
-        static const QByteArray kBytes("=;\"\\[] \t\r\n\f\v\0\xff\xc3%,@10beCK", 27);
+        static constexpr char kChars[] = "=;\"\\[] \t\r\n\f\v\0\xff\xc3%,@10beCK";
+        static const QByteArray kBytes(kChars, sizeof kChars - 1);  // the NUL inside counts, the last does not
         QByteArray noise;
         for (int i = Below(20) + 1; i > 0; --i) noise += kBytes[Below(static_cast<int>(kBytes.size()))];
         return noise + Newline();
