@@ -27,6 +27,27 @@ def check(condition, what):
         raise Failure(what)
 
 
+def start_xvfb(screen="800x600x24"):
+    """An Xvfb on a free display that outlives its clients: (the process, the display's number as bytes)."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    deadline = time.time() + 20
+    while not number.endswith(b"\n") and time.time() < deadline:
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    if not number.strip():
+        xvfb.kill()
+        raise Failure("Xvfb gave no display number")
+    return xvfb, number
+
+
 class Session:
     def __init__(self, program, screenshots):
         self.program = program
@@ -42,20 +63,7 @@ class Session:
 
     # --- start and stop ------------------------------------------------------------------
     def start(self):
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        deadline = time.time() + 20
-        while not number.endswith(b"\n") and time.time() < deadline:
-            chunk = os.read(read, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read)
-        check(number.strip(), "Xvfb gave no display number")
+        self.xvfb, number = start_xvfb()
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_ACCESSIBILITY", "AT_SPI_BUS_ADDRESS"):
             self.env.pop(name, None)

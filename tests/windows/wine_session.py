@@ -9,7 +9,12 @@ import struct
 import subprocess
 import tempfile
 import time
+import sys
 import zipfile
+
+# The display is started as the Linux desktop sessions start theirs.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+from desktop_session import Failure, check, start_xvfb  # noqa: E402,F401 (program_test takes them from here)
 
 KEY = r"HKCU\Software\Qultor\Drawlet"
 KEY_PATH = r"Software\Qultor\Drawlet"
@@ -29,15 +34,6 @@ BET_DOWN = (324 + 48, 80 + 28)
 BET_LOCK = (236 + 8, 56 + 8)
 BET_BOX = (224, 16, 25, 26)
 CREDIT_BOX = (324, 16, 53, 26)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
 
 
 class _XImage(ctypes.Structure):
@@ -168,20 +164,7 @@ class WineSession:
         check(len(found) == 1, "one drawlet.exe in the ZIP, found %d" % len(found))
         self.exe = found[0]
 
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        deadline = time.time() + 20
-        while not number.endswith(b"\n") and time.time() < deadline:
-            chunk = os.read(read, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read)
-        check(number.strip(), "Xvfb gave no display number")
+        self.xvfb, number = start_xvfb()
 
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("LC_", "LANG", "QT_", "WAYLAND", "DBUS_"))}
