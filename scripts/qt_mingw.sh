@@ -63,7 +63,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 )
-compilers=$($triple-g++-posix --version | head -1)
+compilers=$($triple-g++-posix --version | sed -n 1p)
 # Raise when the way of building changes in a way the lines above do not show.
 recipe=1
 key=$(printf '%s\n' "$recipe" "$version" "$compilers" "$toolchain" "${configure_args[@]}" | sha256sum | cut -c1-12)
@@ -130,7 +130,7 @@ if id _apt >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then chown -R _apt "$apt"; f
 log "fetching the source of qt6-base $version (apt-get source)"
 apt-get "${apt_opts[@]}" -q update </dev/null >&2
 (cd "$apt/src" && apt-get "${apt_opts[@]}" -q source "qt6-base=$version" </dev/null >&2)
-src=$(find "$apt/src" -mindepth 1 -maxdepth 1 -type d | head -1)
+src=$(find "$apt/src" -mindepth 1 -maxdepth 1 -type d | sed -n 1p)
 [ -n "$src" ] && [ -f "$src/CMakeLists.txt" ] || { log "apt-get source left no source tree"; exit 1; }
 log "source unpacked in $((SECONDS - t0)) s"
 

@@ -36,7 +36,7 @@ unset WAYLAND_DISPLAY
 
 "$program" &
 game=$!
-table=$(xdotool search --sync --onlyvisible --name '^Mildanor \(Drawlet\)$' | head -n 1)
+table=$(xdotool search --sync --onlyvisible --name '^Mildanor \(Drawlet\)$' | sed -n 1p)
 eval "$(xdotool getwindowgeometry --shell "$table")"
 # The client area's top left: the menu bar and the table under it, 340 px tall.
 cx=$X
@@ -49,7 +49,7 @@ for _ in $(seq 150); do
   sleep 0.1
 done
 xdotool key ctrl+o
-odds=$(xdotool search --sync --onlyvisible --name '^Odds$' | head -n 1)
+odds=$(xdotool search --sync --onlyvisible --name '^Odds$' | sed -n 1p)
 sleep 0.5  # the table may have moved aside for it
 eval "$(xdotool getwindowgeometry --shell "$table")"
 cx=$X

@@ -197,7 +197,8 @@ summary='^lines [0-9]+: return [0-9]+/[0-9]+ = [0-9]+\.[0-9]{4} %, loss [0-9]+\.
 out=$($tool strategy 2>&1 | tr -d '\r') || fail "'strategy' exited $?: $out"
 [ "$(grep -cE "$summary" <<<"$out")" -eq 3 ] || fail "'strategy' does not end in three summary lines:"$'\n'"$out"
 [ "$(tail -n 3 <<<"$out" | grep -cE "$summary")" -eq 3 ] || fail "'strategy' has other lines after its summaries"
-grep -n "chart, [0-9]* lines" <<<"$out" | grep -q "short chart.*" || fail "'strategy' shows no short chart"
+headings=$(grep "chart, [0-9]* lines" <<<"$out")
+grep -q "short chart" <<<"$headings" || fail "'strategy' shows no short chart"
 [ "$(grep -o "Strategy for table drawlet ([0-9, ]*), [a-z]* chart" <<<"$out" | sed 's/.*), //')" = $'short chart\nstandard chart\nfull chart' ] ||
   fail "'strategy' does not show short, standard, full in that order"
 grep -qF "   1. Royal flush, straight flush or four of a kind (hold all five)" <<<"$out" ||

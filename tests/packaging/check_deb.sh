@@ -37,7 +37,7 @@ done
 # Nothing else: no headers, libraries, tests or benchmarks, nothing outside /usr.
 while read -r f; do
   [ -n "$f" ] || continue
-  printf '%s\n' "${expected[@]}" | grep -qxF "$f" || fail "unexpected file in the package: $f"
+  grep -qxF "$f" < <(printf '%s\n' "${expected[@]}") || fail "unexpected file in the package: $f"
 done <<<"$list"
 
 # --- What the files say about each other ------------------------------------------------
@@ -61,7 +61,7 @@ logged=$(gzip -dc "$root/usr/share/doc/drawlet/changelog.gz" 2>/dev/null | head 
 for s in "${sizes[@]}"; do
   png="$root/usr/share/icons/hicolor/${s}x${s}/apps/$id.png"
   [ -f "$png" ] || continue
-  file -b "$png" | grep -q "^PNG image data, $s x $s," ||
+  grep -q "^PNG image data, $s x $s," <<<"$(file -b "$png")" ||
     fail "the ${s}x${s} icon is $(file -b "$png")"
 done
 [ -x "$root/usr/bin/drawlet" ] || fail "usr/bin/drawlet is not executable"
@@ -70,7 +70,8 @@ done
 odds=$("$root/usr/bin/drawlet-odds" hand AS KS QS JS AD --table jacks-9-6 2>&1) ||
   fail "usr/bin/drawlet-odds does not run: $odds"
 grep -qF "871/47" <<<"$odds" || fail "usr/bin/drawlet-odds gives the wrong best hold: $odds"
-gzip -dc "$root/usr/share/man/man6/drawlet-odds.6.gz" 2>/dev/null | grep -q '^\.TH DRAWLET-ODDS 6' ||
+man=$(gzip -dc "$root/usr/share/man/man6/drawlet-odds.6.gz" 2>/dev/null)
+grep -q '^\.TH DRAWLET-ODDS 6' <<<"$man" ||
   fail "the drawlet-odds man page is not section 6"
 
 # --- Control fields ---------------------------------------------------------------------

@@ -37,7 +37,10 @@ err=$(printf 'AS KS QS JS 2D\n' | $tool strategy --examples - 2>&1 >/dev/null)
 [ "$rc" -eq 2 ] && [ -z "$out" ] && [ "$(wc -l <<<"$err")" -eq 1 ] || fail "'strategy --examples -' exited $rc: $out / $err"
 grep -qF -- "--examples" <<<"$err" || fail "'strategy --examples -' says '$err'"
 
-$tool --help | grep -qF -- "--examples" || fail "--help does not name --examples"
+# Read the whole help before looking in it: grep -q leaves at its first match and would cut the
+# program off mid-write.
+help=$($tool --help | tr -d '\r')
+grep -qF -- "--examples" <<<"$help" || fail "--help does not name --examples"
 grep -qF -- '\-\-examples' "$manpage" || fail "the man page does not name --examples"
 
 [ "$fails" -eq 0 ] || { echo "$fails failed" >&2; exit 1; }
