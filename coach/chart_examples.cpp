@@ -18,20 +18,25 @@ ChartExample From(const strategy::Example& e) {
 }  // namespace
 
 void ExplainLater(ChartBook& book, std::shared_ptr<const strategy::ChartSet> set, strategy::Length l,
-                  const odds::PayTable* on) {
+                  const odds::PayTable* on, std::optional<strategy::ChartExplanation> carried) {
   struct Later {
     std::once_flag once;
     ChartExplained explained;
   };
   auto later = std::make_shared<Later>();
-  book.explained = [later, set = std::move(set), l, on]() -> const ChartExplained& {
+  book.explained = [later, set = std::move(set), l, on, carried = std::move(carried)]() -> const ChartExplained& {
     std::call_once(later->once, [&] {
-      const strategy::Chart& chart = set->Get(l);
-      const auto examples = strategy::LineExamples(chart, *on);
-      for (const auto& e : examples) {
+      strategy::ChartExplanation made;
+      if (!carried) {
+        const strategy::Chart& chart = set->Get(l);
+        made.examples = strategy::LineExamples(chart, *on);
+        made.words = strategy::ChartWords(chart, made.examples, *on);
+      }
+      const strategy::ChartExplanation& from = carried ? *carried : made;
+      for (const auto& e : from.examples) {
         later->explained.examples.push_back(e ? std::optional<ChartExample>(From(*e)) : std::nullopt);
       }
-      for (const strategy::WordNote& n : strategy::ChartWords(chart, examples, *on)) {
+      for (const strategy::WordNote& n : from.words) {
         later->explained.words.push_back({n.word, n.meaning, From(n.example), n.shows});
       }
     });

@@ -3,16 +3,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "chart_book.h"
+#include "carried_explanation.h"
 #include "strategy.h"
 
 namespace drawlet::coach {
 
 // Gives book.explained: the example hands and the words of chart `l` of `set`, from the strategy
 // library's walk over the deals, the holds played on `*on` (which outlives the book). Worked out
-// once, when first asked for, without the engine's tables.
+// once, when first asked for, without the engine's tables; or `carried`, where given: the same,
+// made ahead of time.
 void ExplainLater(ChartBook& book, std::shared_ptr<const strategy::ChartSet> set, strategy::Length l,
-                  const odds::PayTable* on);
+                  const odds::PayTable* on, std::optional<strategy::ChartExplanation> carried = std::nullopt);
 
 }  // namespace drawlet::coach

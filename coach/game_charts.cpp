@@ -11,6 +11,7 @@
 #endif
 
 #include "carried.h"
+#include "carried_explanation.h"
 #include "chart_examples.h"
 #include "odds_figures.h"
 #include "strategy.h"
@@ -34,7 +35,8 @@ ChartLine LineAt(const strategy::Chart& chart, int index) {
 // The book of one length. The readers keep the set alive and need no engine tables: a hand's
 // values are worked out only where two holds of one line have the same ranks.
 std::shared_ptr<const ChartBook> BookOf(std::shared_ptr<const strategy::ChartSet> set, const odds::PayTable* payTable,
-                                        strategy::Length l) {
+                                        strategy::Length l,
+                                        std::optional<strategy::ChartExplanation> explained = std::nullopt) {
   const strategy::Chart& chart = set->Get(l);
   auto book = std::make_shared<ChartBook>();
   const strategy::ChartScore& score = set->ScoreOf(l);
@@ -47,7 +49,7 @@ std::shared_ptr<const ChartBook> BookOf(std::shared_ptr<const strategy::ChartSet
   char brief[96];
   std::snprintf(brief, sizeof brief, "Loss %.4f %%", score.LossPercent());
   book->brief = brief;
-  ExplainLater(*book, set, l, payTable);
+  ExplainLater(*book, set, l, payTable, std::move(explained));
   book->reader.deciding = [set, l, payTable](std::span<const CardCode, kHandSize> hand) -> std::optional<ChartLine> {
     const strategy::Chart& c = set->Get(l);
     const strategy::Decision d = strategy::Decide(c, hand, *payTable);
@@ -71,7 +73,9 @@ Made& Kept() {
     if (auto set = strategy::ReadCarried(strategy::CarriedGameChartsText(), m->payTable)) {
       m->charts = std::make_shared<const strategy::ChartSet>(std::move(*set));
       for (const strategy::Length l : strategy::kLengths) {
-        m->books[static_cast<std::size_t>(l)] = BookOf(m->charts, &m->payTable, l);
+        // Explained when they were made: their example hands and words come with them.
+        m->books[static_cast<std::size_t>(l)] = BookOf(
+            m->charts, &m->payTable, l, strategy::ReadCarriedExplanation(strategy::CarriedGameExplanationText(), m->charts->Get(l)));
       }
     }
     return m;

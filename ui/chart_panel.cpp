@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <thread>
 
 #include "chart_print.h"
@@ -72,7 +73,7 @@ class LineDelegate : public QStyledItemDelegate {
     painter->setPen(ink);
     painter->drawText(parts.words, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, words);
     const int kept = index.data(kKeptRole).toInt();
-    const int width = CardWidth(opt.font);
+    const int width = CardWidthOf(opt.font);
     for (int i = 0; i < kHandSize; ++i) {
       const bool held = (kept >> i & 1) != 0;
       QColor color = ink;
@@ -99,10 +100,18 @@ class LineDelegate : public QStyledItemDelegate {
     QRect words, example;
     int height = 0;
   };
+  // A card's room in `font`, measured once for the list's font (every row asks, at each layout).
+  int CardWidthOf(const QFont& font) const {
+    if (!cardFont_ || *cardFont_ != font) {
+      cardFont_ = font;
+      cardWidth_ = CardWidth(font);
+    }
+    return cardWidth_;
+  }
   // Where the words and the example go in a row of `rect`'s width (its height: the words').
-  static Parts Layout(const QFont& font, const QRect& rect, const QString& words) {
+  Parts Layout(const QFont& font, const QRect& rect, const QString& words) const {
     const QFontMetrics m(font);
-    const int inner = rect.width() - 2 * kPad, example = ExampleWidth(font);
+    const int inner = rect.width() - 2 * kPad, example = kHandSize * CardWidthOf(font);
     const bool beside = inner - example - kGap >= kLeastWords;
     const int wordsWidth = std::max(1, beside ? inner - example - kGap : inner);
     const int wordsHeight = std::max(m.height(), m.boundingRect(QRect(0, 0, wordsWidth, 1 << 20), Qt::TextWordWrap, words).height());
@@ -120,6 +129,8 @@ class LineDelegate : public QStyledItemDelegate {
   }
   QListWidget* list_;
   int hiddenWidth_ = 0;
+  mutable std::optional<QFont> cardFont_;
+  mutable int cardWidth_ = 0;
 };
 
 QString LengthName(ChartLength length) {

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace drawlet::ui {
 
@@ -76,9 +77,19 @@ class TableFit : public QObject {
     int widest = 0;
     for (int row = 0; row < table_->rowCount(); ++row) {
       const QString name = HeaderText(table_, Qt::Vertical, row);
-      int w = WidestWord(fm, name);
-      while (w < fm.horizontalAdvance(name) && WrappedHeight(fm, w, name) > 2 * fm.lineSpacing()) ++w;
-      widest = std::max(widest, w);
+      // The least width from the widest word up that wraps the name in two lines (the whole
+      // name's width at most): a wider line never takes more lines, so halving finds it.
+      int low = WidestWord(fm, name);
+      int high = std::max(low, fm.horizontalAdvance(name));
+      while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (WrappedHeight(fm, mid, name) > 2 * fm.lineSpacing()) {
+          low = mid + 1;
+        } else {
+          high = mid;
+        }
+      }
+      widest = std::max(widest, low);
     }
     return widest + kCellPadding + 6;
   }
@@ -99,37 +110,62 @@ class TableFit : public QObject {
     for (int c = 0; c < table_->columnCount(); ++c) sum += ColumnWhole(c);
     return sum;
   }
-  int NarrowWidth() const {
-    int sum = NarrowRowNames() + 2 * table_->frameWidth();
-    for (int c = 0; c < table_->columnCount(); ++c) sum += ColumnNeed(c);
-    return sum;
+
+  // What the fit measures in the table's texts, whatever its width: kept while the font, the
+  // screen's resolution and every header's text stay the same (the window fits its tables at
+  // each resize and show).
+  struct Measures {
+    QString key;
+    int narrowNames = 0, wideNames = 0, need = 0, whole = 0;
+    std::vector<int> least, wholes;
+  };
+  const Measures& Measured() {
+    QString key = table_->font().key() + QLatin1Char('/') + QString::number(table_->logicalDpiY());
+    for (int c = 0; c < table_->columnCount(); ++c) key += QChar(0x1F) + HeaderText(table_, Qt::Horizontal, c);
+    key += QChar(0x1E);
+    for (int r = 0; r < table_->rowCount(); ++r) key += QChar(0x1F) + HeaderText(table_, Qt::Vertical, r);
+    if (key == measures_.key) return measures_;
+    Measures m;
+    m.key = std::move(key);
+    m.narrowNames = NarrowRowNames();
+    m.wideNames = WideRowNames();
+    for (int c = 0; c < table_->columnCount(); ++c) {
+      m.least.push_back(ColumnNeed(c));
+      m.wholes.push_back(ColumnWhole(c));
+      m.need += m.least.back();
+      m.whole += m.wholes.back();
+    }
+    measures_ = std::move(m);
+    return measures_;
   }
 
   void Fit(int width) {
-    width = std::max(width, NarrowWidth());
+    const Measures m = Measured();  // a copy: a fit can start another, by the resize it makes
+    const int narrowNames = m.narrowNames, wideNames = m.wideNames, need = m.need, whole = m.whole;
+    const std::vector<int>& least = m.least;
+    const std::vector<int>& wholes = m.wholes;
+    const int frame = 2 * table_->frameWidth();
+    const int narrowWidth = narrowNames + frame + need;
+    width = std::max(width, narrowWidth);
     QHeaderView* columns = table_->horizontalHeader();
     QHeaderView* rows = table_->verticalHeader();
-    const int frame = 2 * table_->frameWidth();
-    int need = 0;
-    for (int c = 0; c < table_->columnCount(); ++c) need += ColumnNeed(c);
     // The row names on one line where the columns leave room for it.
-    const int names = width - frame - WideRowNames() >= need ? WideRowNames() : NarrowRowNames();
+    const int names = width - frame - wideNames >= need ? wideNames : narrowNames;
     rows->setFixedWidth(names);
     // The columns share what the row names leave: each its header on one line and an even
     // share of the rest where that fits, else its least and a share in proportion to what
     // its header's one line would take more.
     const int left = std::max(need, width - frame - names);
     const int n = std::max(1, table_->columnCount());
-    int whole = 0;
-    for (int c = 0; c < table_->columnCount(); ++c) whole += ColumnWhole(c);
     int given = 0;
     for (int c = 0; c < table_->columnCount(); ++c) {
+      const auto at = static_cast<std::size_t>(c);
       int size = 0;
       if (left >= whole) {
-        size = ColumnWhole(c) + (left - whole) / n;
+        size = wholes[at] + (left - whole) / n;
       } else {
-        const int more = ColumnWhole(c) - ColumnNeed(c);
-        size = ColumnNeed(c) + (whole > need ? (left - need) * more / (whole - need) : 0);
+        const int more = wholes[at] - least[at];
+        size = least[at] + (whole > need ? (left - need) * more / (whole - need) : 0);
       }
       if (c == table_->columnCount() - 1) size = std::max(size, left - given);  // what rounding left over
       columns->resizeSection(c, size);
@@ -152,12 +188,13 @@ class TableFit : public QObject {
       height += rows->sectionSize(row);
     }
     table_->setFixedHeight(height);
-    table_->setMinimumWidth(NarrowWidth());
+    table_->setMinimumWidth(narrowWidth);
   }
 
  private:
   QTableWidget* table_;
   QString widestCell_;
+  Measures measures_;
 };
 
 }  // namespace

@@ -24,12 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "cards.h"
 #include "coach_section.h"
 #include "mistakes_panel.h"
 #include "odds_window.h"
 #include "pay_table.h"
 #include "round_analysis.h"
 #include "table_link.h"
+#include "tform1.h"
 
 namespace {
 
@@ -242,6 +244,17 @@ int main(int argc, char** argv) {
   std::vector<std::size_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
   if (sizes.empty()) sizes = {50000, 1000000};
+  // The Odds window opens from the table's Help menu: the table is on the screen and painted
+  // first, as in the game (its settings in a folder of the bench's own, its beep silent), so
+  // the first window's figures do not take in the process's own start (the font database).
+  QTemporaryDir settings;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+  SeededCardGenerator cards(2026);
+  TForm1 game(cards);
+  game.SetAlertSound([] {});
+  game.show();
+  if (!QTest::qWaitForWindowExposed(&game)) return 1;
+  QCoreApplication::processEvents();
   const auto tables = odds::BuildTables(0);
   for (std::size_t n : sizes) {
     Run(n, 1.0, *tables);

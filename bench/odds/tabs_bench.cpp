@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "carried.h"
+#include "carried_explanation.h"
 #include "chart_panel.h"
 #include "coach_section.h"
 #include "game_charts.h"
@@ -74,8 +75,9 @@ void Settle(int ms) {
 }  // namespace
 
 #if defined(DRAWLET_BENCH_WITHOUT_CARRIED_CHARTS)
-// Stands for the carried charts: none, so that the window makes them.
+// Stands for the carried charts and their explanation: none, so that the window makes them.
 const char* drawlet::strategy::CarriedGameChartsText() { return ""; }
+const char* drawlet::strategy::CarriedGameExplanationText() { return ""; }
 #endif
 
 int main(int argc, char** argv) {

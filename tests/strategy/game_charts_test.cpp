@@ -2,9 +2,13 @@
 // whole, handed out at once and read with no engine tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "carried.h"
+#include "carried_explanation.h"
+#include "chart_book.h"
+#include "examples.h"
 #include "game_charts.h"
 #include "odds_figures.h"
 #include "strategy.h"
@@ -46,6 +50,24 @@ TEST(GameCharts, AreWhatTheGeneratorMakesNow) {
   const auto read = ReadCarried(CarriedGameChartsText(), session::GamePayTable());
   ASSERT_TRUE(read);
   ExpectSame(*read, made);
+  // What explains them: what the walk over the deals finds now, read back whole.
+  EXPECT_EQ(std::string(CarriedGameExplanationText()), CarriedExplanationText(made))
+      << "The game's carried examples and words are not what the walk finds: run cmake --build <build> "
+         "--target update_game_charts and commit strategy/game_charts_data.cpp";
+  for (const Length l : kLengths) {
+    SCOPED_TRACE(std::string(LengthName(l)));
+    const auto read = ReadCarriedExplanation(CarriedGameExplanationText(), made.Get(l));
+    ASSERT_TRUE(read);
+    const ChartExplanation now = Explain(made, l);
+    EXPECT_EQ(read->examples, now.examples);
+    ASSERT_EQ(read->words.size(), now.words.size());
+    for (std::size_t i = 0; i < now.words.size(); ++i) {
+      EXPECT_EQ(read->words[i].word, now.words[i].word);
+      EXPECT_EQ(read->words[i].meaning, now.words[i].meaning);
+      EXPECT_EQ(read->words[i].example, now.words[i].example);
+      EXPECT_EQ(read->words[i].shows, now.words[i].shows);
+    }
+  }
 }
 
 TEST(GameCharts, ComeAtOnceAndReadHandsWithoutTheEnginesTables) {
@@ -72,6 +94,11 @@ TEST(GameCharts, ComeAtOnceAndReadHandsWithoutTheEnginesTables) {
   ASSERT_TRUE(deciding);
   EXPECT_EQ(book->reader.lineOf(hand, 0b01111), deciding);
   EXPECT_FALSE(book->reader.lineOf(hand, 0b11001));
+  // The chart explained comes with the carried examples, one per line.
+  const coach::ChartExplained& explained = coach::Explained(*book);
+  ASSERT_EQ(explained.examples.size(), book->lines.size());
+  EXPECT_TRUE(explained.examples.front());
+  EXPECT_FALSE(explained.words.empty());
   // The make path hands out the same charts.
   const coach::ChartBook made = maker(coach::ChartLength::Standard, odds::SharedTables());
   EXPECT_EQ(made.lines, book->lines);
@@ -96,6 +123,38 @@ TEST(Carried, ReadsBackWhatItWroteAndNothingElse) {
   };
   for (const std::string& bad : cases) EXPECT_FALSE(ReadCarried(bad, jacks)) << bad.substr(0, 80);
   EXPECT_FALSE(ReadCarried(text, *odds::Preset("jacks-8-5")));
+}
+
+TEST(CarriedExplanation, IsReadWholeOrNotAtAll) {
+  const auto made = ReadCarried(CarriedGameChartsText(), session::GamePayTable());
+  ASSERT_TRUE(made);
+  const Chart& standard = made->Get(Length::Standard);
+  const std::string text = CarriedGameExplanationText();
+  const auto read = ReadCarriedExplanation(text, standard);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->examples.size(), standard.lines.size());
+  EXPECT_FALSE(read->words.empty());
+  const std::size_t at = text.find("examples standard ");
+  const std::size_t first = text.find(' ', at + 18) + 1;  // the standard chart's first example
+  const std::size_t colon = text.find(':', first);
+  const std::size_t comma = text.find(',', first);
+  const std::string second = text.substr(comma + 1, text.find(',', comma + 1) - comma - 1);
+  const std::size_t word = text.find("word standard ");
+  const std::size_t tab = text.find('\t', word);
+  const std::string cases[] = {
+      text.substr(0, first + 3),                                                      // cut short
+      std::string(text).replace(at, 9, "exemples "),                                  // a word changed
+      std::string(text).replace(at + 18, 2, "17"),                                    // a line fewer
+      std::string(text).replace(first, 2, "53"),                                      // no such card
+      std::string(text).replace(first, comma - first, second),                        // its second card twice
+      std::string(text).replace(colon, 1, ";"),                                       // no kept cards
+      std::string(text).replace(colon + 1, text.find(' ', colon) - colon - 1, "32"),  // six cards kept
+      std::string(text).replace(tab, 1, " "),                                         // a word's field lost
+      std::string(text).erase(at, text.find('\n', at) + 1 - at),                      // words without examples
+      text + "examples standard 0\n",                                                 // the chart twice
+  };
+  for (const std::string& bad : cases) EXPECT_FALSE(ReadCarriedExplanation(bad, standard)) << bad.substr(std::min(at, bad.size()), 80);
+  EXPECT_FALSE(ReadCarriedExplanation("", standard));
 }
 
 }  // namespace
