@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {50000, 1000000};
   // The Odds window opens from the table's Help menu: the table is on the screen and painted
   // first, as in the game (its settings in a folder of the bench's own, its beep silent), so
-  // the first window's figures do not take in the process's own start (the font database).
+  // the first window's figures do not take in the process's own start (the font database) or
+  // the table's.
   QTemporaryDir settings;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
   SeededCardGenerator cards(2026);
@@ -254,6 +255,11 @@ int main(int argc, char** argv) {
   game.SetAlertSound([] {});
   game.show();
   if (!QTest::qWaitForWindowExposed(&game)) return 1;
+  // And what the table does once it is on the screen (its icon read, on a first run its
+  // options waited onto the disk) is done before the figures start.
+  QElapsedTimer shown;
+  shown.start();
+  while (game.windowIcon().isNull() && shown.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   QCoreApplication::processEvents();
   const auto tables = odds::BuildTables(0);
   for (std::size_t n : sizes) {
