@@ -209,7 +209,7 @@ class Search {
       }
     }
     cls_.resize(d.Classes());
-    for (std::uint32_t c = 0; c < d.Classes(); ++c) cls_[c].weight = d.weight[c];
+    changing_.assign(d.Classes(), 0);
     known_.resize(p_);
     // Per pattern, the places in its list where its two tie rules keep holds of different values:
     // the only ones a turn of its tie rule changes.
@@ -222,7 +222,7 @@ class Search {
       }
     }
     altBegin_[p_] = static_cast<std::uint32_t>(altList_.size());
-    for (std::uint32_t c = 0; c < d.Classes(); ++c) Rescan(c);
+    RescanAll();
   }
 
   int Lines() const { return LinesOf(order_, -1, 0); }
@@ -239,7 +239,7 @@ class Search {
     low_ = st.low;
     order_ = st.order;
     Renumber();
-    for (std::uint32_t c = 0; c < d_.Classes(); ++c) Rescan(c);
+    RescanAll();
   }
 
   // What the chart loses against best play, in value units.
@@ -424,7 +424,16 @@ class Search {
     for (int i = 0; i < p_; ++i) pos_[order_[i]] = i;
   }
 
-  void Rescan(std::uint32_t c) {
+  // Per class, its two highest patterns in the order, with their values.
+  struct ClassState {
+    std::int64_t topValue = 0, secondValue = 0;
+    std::int16_t top = -1, second = -1;
+    std::int32_t weight = 0;
+    friend bool operator==(const ClassState&, const ClassState&) = default;
+  };
+
+  // Class c's two highest patterns in the order as it stands.
+  ClassState Scanned(std::uint32_t c) const {
     // The two highest entries by place; their values looked up once at the end.
     constexpr int kBelowAll = std::numeric_limits<int>::max();
     int topAt = kBelowAll, secondAt = kBelowAll;
@@ -443,11 +452,70 @@ class Search {
         second = e;
       }
     }
-    ClassState& cs = cls_[c];
+    ClassState cs;
+    cs.weight = d_.weight[c];
     cs.top = static_cast<std::int16_t>(topAt == kBelowAll ? -1 : pattern[top]);
     cs.second = static_cast<std::int16_t>(secondAt == kBelowAll ? -1 : pattern[second]);
     cs.topValue = topAt == kBelowAll ? 0 : Kept(pattern[top], d_.valuesOf[top]);
     cs.secondValue = secondAt == kBelowAll ? 0 : Kept(pattern[second], d_.valuesOf[second]);
+    return cs;
+  }
+
+  // Every class scanned afresh; the move tables are made again from them when next read.
+  void RescanAll() {
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) cls_[c] = Scanned(c);
+    for (const auto& [c, was] : changed_) changing_[c] = 0;
+    changed_.clear();
+    remake_ = true;
+    pending_ = d_.Entries();
+    readSince_ = 0;
+  }
+
+  // Class c's state is about to change: the move tables take it in when next read.
+  void Changing(std::uint32_t c) {
+    if (remake_ || changing_[c]) return;
+    changing_[c] = 1;
+    changed_.emplace_back(c, cls_[c]);
+    pending_ += 2 * (d_.begin[c + 1] - d_.begin[c]);
+  }
+
+  // The move tables brought up to date with the classes.
+  void Catch() {
+    if (remake_) {
+      base_.assign(p_, 0);
+      moveTable_.assign(static_cast<std::size_t>(p_) * p_, 0);
+      for (std::uint32_t c = 0; c < d_.Classes(); ++c) Tally(c, cls_[c], 1);
+      remake_ = false;
+    }
+    for (const auto& [c, was] : changed_) {
+      changing_[c] = 0;
+      if (was == cls_[c]) continue;
+      Tally(c, was, -1);
+      Tally(c, cls_[c], 1);
+    }
+    changed_.clear();
+    pending_ = 0;
+    readSince_ = 0;
+  }
+
+  // What class c, in state cs, gives the move tables of its patterns (sign 1), or takes back from
+  // them (-1). For each pattern r of the class, `other` is the class's highest pattern but r:
+  // with r below it the class is worth other's value (base_), and r above it changes that by
+  // r's value less other's (the row of r, at other). A pattern alone in its class is worth the
+  // same wherever it stands and gives nothing.
+  void Tally(std::uint32_t c, const ClassState& cs, std::int64_t sign) {
+    if (cs.second < 0) return;
+    const std::int64_t w = sign * cs.weight;
+    const std::uint8_t* pattern = d_.pattern.data();
+    const std::uint16_t* valuesOf = d_.valuesOf.data();
+    for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+      const int r = pattern[e];
+      const bool top = r == cs.top;
+      const int other = top ? cs.second : cs.top;
+      const std::int64_t ov = top ? cs.secondValue : cs.topValue;
+      base_[r] += w * ov;
+      moveTable_[static_cast<std::size_t>(r) * p_ + other] += w * (Kept(r, valuesOf[e]) - ov);
+    }
   }
 
   // Lines of the order with p (if >= 0) taken out and put at `slot` of what is left, down to
@@ -520,31 +588,7 @@ class Search {
   Move WorkOutBestMove(int p, int maxLines, std::int64_t perLine) {
     const int n = p_;  // slots 0 .. n - 1 in the order without p
     diff_.assign(n + 1, 0);
-    std::int64_t base = 0, first = 0;
-    // The hot loop of the search, on plain pointers.
-    // The value of each pair that p's tie rule keeps.
-    const TableData::Values* pairs = pairs_[p];
-    std::int64_t TableData::Values::*const kept = low_[p] ? &TableData::Values::low : &TableData::Values::high;
-    const int posP = pos_[p];
-    const int* pos = pos_.data();
-    const ClassState* states = cls_.data();
-    const std::uint32_t* classes = listClass_.data();
-    const std::uint16_t* values = listValues_.data();
-    std::int64_t* diff = diff_.data();
-    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
-      const ClassState& cs = states[classes[l]];
-      const bool top = cs.top == p;
-      const int other = top ? cs.second : cs.top;
-      if (other < 0) continue;  // p alone: the same everywhere
-      const std::int64_t ov = top ? cs.secondValue : cs.topValue;
-      const std::int64_t w = cs.weight;
-      base += w * ov;
-      const int at = pos[other] - (pos[other] > posP);
-      const std::int64_t delta = w * (pairs[values[l]].*kept - ov);
-      first += delta;
-      diff[at + 1] -= delta;
-    }
-    diff[0] += first;
+    const std::int64_t base = ValueBySlot(p);
     const int here = pos_[p];
     // Places below "Draw five" are all one: p never decides there.
     const int lastUseful = p == d_.drawFive ? n - 1 : pos_[d_.drawFive] - (pos_[d_.drawFive] > pos_[p]) + 1;
@@ -572,6 +616,59 @@ class Search {
       }
     }
     return best;
+  }
+
+  // Fills diff_ so that p at slot s of the order without p makes the chart worth the value
+  // returned plus diff_[0] + ... + diff_[s]. From p's row of the move tables, brought up to date
+  // first, or where that would cost more than p's own classes, from those classes.
+  std::int64_t ValueBySlot(int p) {
+    const std::uint32_t own = listBegin_[p + 1] - listBegin_[p];
+    if (pending_ > 0 && readSince_ + own < pending_) {
+      readSince_ += own;
+      return ValueBySlotFromClasses(p);
+    }
+    Catch();
+    // p above a pattern r gains row[r] over p below it; the slots above r are those up to r's.
+    const std::int64_t* row = moveTable_.data() + static_cast<std::size_t>(p) * p_;
+    const int posP = pos_[p];
+    std::int64_t first = 0;
+    for (int r = 0; r < p_; ++r) {
+      if (row[r] == 0) continue;
+      const int at = pos_[r] - (pos_[r] > posP);
+      first += row[r];
+      diff_[at + 1] -= row[r];
+    }
+    diff_[0] += first;
+    return base_[p];
+  }
+
+  std::int64_t ValueBySlotFromClasses(int p) {
+    std::int64_t base = 0, first = 0;
+    // The hot loop of the search, on plain pointers.
+    // The value of each pair that p's tie rule keeps.
+    const TableData::Values* pairs = pairs_[p];
+    std::int64_t TableData::Values::*const kept = low_[p] ? &TableData::Values::low : &TableData::Values::high;
+    const int posP = pos_[p];
+    const int* pos = pos_.data();
+    const ClassState* states = cls_.data();
+    const std::uint32_t* classes = listClass_.data();
+    const std::uint16_t* values = listValues_.data();
+    std::int64_t* diff = diff_.data();
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+      const ClassState& cs = states[classes[l]];
+      const bool top = cs.top == p;
+      const int other = top ? cs.second : cs.top;
+      if (other < 0) continue;  // p alone: the same everywhere
+      const std::int64_t ov = top ? cs.secondValue : cs.topValue;
+      const std::int64_t w = cs.weight;
+      base += w * ov;
+      const int at = pos[other] - (pos[other] > posP);
+      const std::int64_t delta = w * (pairs[values[l]].*kept - ov);
+      first += delta;
+      diff[at + 1] -= delta;
+    }
+    diff[0] += first;
+    return base;
   }
 
   // Two steps that gain together where neither does alone: an end of a line goes, and the
@@ -618,9 +715,25 @@ class Search {
       return false;
     }
     ++version_;
+    if (remake_) {
+      for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
+        const std::uint32_t c = listClass_[altList_[a]];
+        cls_[c] = Scanned(c);
+      }
+      return true;
+    }
+    // The classes' shares are taken out with p's values as they were, and put back with its new.
+    Catch();
+    low_[p] = !low_[p];
     for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
-      const std::uint32_t l = altList_[a];
-      Rescan(listClass_[l]);
+      const std::uint32_t c = listClass_[altList_[a]];
+      Tally(c, cls_[c], -1);
+    }
+    low_[p] = !low_[p];
+    for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
+      const std::uint32_t c = listClass_[altList_[a]];
+      cls_[c] = Scanned(c);
+      Tally(c, cls_[c], 1);
     }
     return true;
   }
@@ -633,25 +746,32 @@ class Search {
     // The others keep their order: a class's two highest patterns change only by p, and need
     // a scan only where p was one of them and went below the other.
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
-      ClassState& cs = cls_[listClass_[l]];
+      const std::uint32_t c = listClass_[l];
+      const ClassState& cs = cls_[c];
+      ClassState next = cs;
       if (cs.top == p) {
-        if (cs.second >= 0 && pos_[cs.second] < pos_[p]) Rescan(listClass_[l]);
+        if (cs.second < 0 || pos_[cs.second] > pos_[p]) continue;
+        next = Scanned(c);
       } else if (cs.second == p) {
         if (pos_[p] < pos_[cs.top]) {
-          std::swap(cs.top, cs.second);
-          std::swap(cs.topValue, cs.secondValue);
+          std::swap(next.top, next.second);
+          std::swap(next.topValue, next.secondValue);
         } else {
-          Rescan(listClass_[l]);
+          next = Scanned(c);
         }
       } else if (pos_[p] < pos_[cs.top]) {
-        cs.second = cs.top;
-        cs.secondValue = cs.topValue;
-        cs.top = static_cast<std::int16_t>(p);
-        cs.topValue = Kept(p, listValues_[l]);
+        next.second = cs.top;
+        next.secondValue = cs.topValue;
+        next.top = static_cast<std::int16_t>(p);
+        next.topValue = Kept(p, listValues_[l]);
       } else if (cs.second < 0 || pos_[p] < pos_[cs.second]) {
-        cs.second = static_cast<std::int16_t>(p);
-        cs.secondValue = Kept(p, listValues_[l]);
+        next.second = static_cast<std::int16_t>(p);
+        next.secondValue = Kept(p, listValues_[l]);
+      } else {
+        continue;
       }
+      Changing(c);
+      cls_[c] = next;
     }
   }
 
@@ -675,13 +795,19 @@ class Search {
   std::vector<char> hasAlt_;  // the two tie rules keep holds of different values somewhere
   std::vector<std::uint32_t> altBegin_, altList_;  // per pattern, list places where they do
   std::vector<int> order_, pos_;
-  // Per class, its two highest patterns in the order, with their values.
-  struct ClassState {
-    std::int64_t topValue = 0, secondValue = 0;
-    std::int16_t top = -1, second = -1;
-    std::int32_t weight = 0;
-  };
   std::vector<ClassState> cls_;
+  // What each pattern's place is worth, summed over its classes from their two highest
+  // patterns (see Tally): per pattern p, base_[p] with p below every other pattern, and
+  // moveTable_[p * p_ + r] what p gains by standing above r rather than below it.
+  std::vector<std::int64_t> base_, moveTable_;
+  // What the move tables have yet to take in: the classes changed since they were last brought
+  // up to date, with their states then (or all, remake_), and what that would cost (class
+  // entries to read); and the entries read since by moves worked out from the classes instead.
+  // A move is worked out from the tables once those reads would pass the cost.
+  bool remake_ = true;
+  std::vector<char> changing_;
+  std::vector<std::pair<std::uint32_t, ClassState>> changed_;
+  std::size_t pending_ = 0, readSince_ = 0;
   std::vector<std::int64_t> diff_;
   // Per pattern, its best move as last worked out: valid while the order and the tie rules are
   // as they were (the same version) and for the same bounds.
