@@ -127,6 +127,7 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
     std::vector<std::uint32_t> stampOf(kPatternCodes, 0);
     std::vector<std::uint8_t> slotOf(kPatternCodes, 0);
     std::uint32_t stamp = 0;
+    std::array<HoldMatches, 32> matchesOf;
     out.count.reserve(to - from);
     out.code.reserve((to - from) * 20);
     out.local.reserve((to - from) * 20);
@@ -140,14 +141,14 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
       std::array<Candidate, 32 * kMaxMatches> kept, keptLow;
       int found = 0;
       ++stamp;
+      AllHoldMatches(cards, rules, matchesOf);
       for (const auto& h : holds) {
-        std::array<Match, kMaxMatches> matches;
-        const int nm = MatchesOfIndices(cards, h.mask, rules, matches);
-        if (nm == 0) continue;
-        const std::uint32_t higher = HigherCardsKeyOfIndices(cards, h.mask);
+        const HoldMatches& hm = matchesOf[h.mask];
+        if (hm.count == 0) continue;
         const std::int64_t value = ScaledValue(h);
-        for (int m = 0; m < nm; ++m) {
-          const Candidate cand{matches[m].pattern.Code(), matches[m].first, higher, value, h.mask};
+        for (int m = 0; m < hm.count; ++m) {
+          const Match& match = hm.matches[m];
+          const Candidate cand{match.pattern.Code(), match.first, hm.higher, value, h.mask};
           if (stampOf[cand.code] != stamp) {
             stampOf[cand.code] = stamp;
             slotOf[cand.code] = static_cast<std::uint8_t>(found);
