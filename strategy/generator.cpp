@@ -32,11 +32,11 @@ constexpr std::int64_t kFullLoss = kPercentUnits / 500;
 // Patterns into lines as they come: one kind and size, one count running by one, the other fixed.
 class Grouper {
  public:
-  Grouper(const std::vector<Pattern>& fields, const std::vector<char>& lowerFirst) : f_(fields), low_(lowerFirst) {}
+  Grouper(const std::vector<Pattern>& fields, const std::vector<char>& lowerFirst) : f_(&fields), low_(&lowerFirst) {}
   // True when p starts a new line.
   bool Add(int p) {
-    const Pattern& q = f_[p];
-    const bool low = low_[p];
+    const Pattern& q = (*f_)[p];
+    const bool low = (*low_)[p];
     const int family = Family(q);
     if (size_ > 0 && family >= 0 && family == lastFamily_ && low == lastLow_) {
       const auto [s1, h1] = Coords(q);
@@ -70,10 +70,19 @@ class Grouper {
     return true;
   }
   int Lines() const { return lines_; }
+  // True when what comes next groups the same way after this as after `other` (the lines so far
+  // aside).
+  bool SameCourse(const Grouper& other) const {
+    // Past its first pattern a line's length no longer matters.
+    if (std::min(size_, 2) != std::min(other.size_, 2)) return false;
+    if (size_ == 0) return true;
+    return last_ == other.last_ && lastLow_ == other.lastLow_ && lastFamily_ == other.lastFamily_ &&
+           (size_ == 1 || (dim_ == other.dim_ && dir_ == other.dir_));
+  }
 
  private:
-  const std::vector<Pattern>& f_;
-  const std::vector<char>& low_;
+  const std::vector<Pattern>* f_;
+  const std::vector<char>* low_;
   // Patterns that may share a line: draws of one kind and size; made hands held whole.
   static int Family(const Pattern& q) {
     if (TraitsOf(q.kind).heldWhole) return 0;
@@ -429,7 +438,6 @@ class Search {
     std::int64_t topValue = 0, secondValue = 0;
     std::int16_t top = -1, second = -1;
     std::int32_t weight = 0;
-    friend bool operator==(const ClassState&, const ClassState&) = default;
   };
 
   // Class c's two highest patterns in the order as it stands.
@@ -464,19 +472,43 @@ class Search {
   // Every class scanned afresh; the move tables are made again from them when next read.
   void RescanAll() {
     for (std::uint32_t c = 0; c < d_.Classes(); ++c) cls_[c] = Scanned(c);
-    for (const auto& [c, was] : changed_) changing_[c] = 0;
-    changed_.clear();
-    remake_ = true;
-    pending_ = d_.Entries();
+    Remake();
     readSince_ = 0;
   }
 
-  // Class c's state is about to change: the move tables take it in when next read.
+  // The move tables to be made again from all classes when next read.
+  void Remake() {
+    for (const Changed& was : changed_) changing_[was.c] = 0;
+    changed_.clear();
+    remake_ = true;
+    pending_ = d_.Entries();
+  }
+
+  // Class c's state is about to change: the move tables take it in when next read (or, once
+  // that would cost more than making them again, are made again).
   void Changing(std::uint32_t c) {
     if (remake_ || changing_[c]) return;
+    const std::size_t cost = 2 * (d_.begin[c + 1] - d_.begin[c]);
+    if (pending_ + cost > d_.Entries()) {
+      Remake();
+      return;
+    }
     changing_[c] = 1;
-    changed_.emplace_back(c, cls_[c]);
-    pending_ += 2 * (d_.begin[c + 1] - d_.begin[c]);
+    changed_.push_back(Changed{c, cls_[c].top, cls_[c].second});
+    pending_ += cost;
+  }
+
+  // A class state with the given two highest patterns, their values read from the class.
+  ClassState StateWith(std::uint32_t c, int top, int second) const {
+    ClassState cs;
+    cs.weight = d_.weight[c];
+    cs.top = static_cast<std::int16_t>(top);
+    cs.second = static_cast<std::int16_t>(second);
+    for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+      if (d_.pattern[e] == top) cs.topValue = Kept(top, d_.valuesOf[e]);
+      if (d_.pattern[e] == second) cs.secondValue = Kept(second, d_.valuesOf[e]);
+    }
+    return cs;
   }
 
   // The move tables brought up to date with the classes.
@@ -487,10 +519,11 @@ class Search {
       for (std::uint32_t c = 0; c < d_.Classes(); ++c) Tally(c, cls_[c], 1);
       remake_ = false;
     }
-    for (const auto& [c, was] : changed_) {
+    for (const Changed& was : changed_) {
+      const std::uint32_t c = was.c;
       changing_[c] = 0;
-      if (was == cls_[c]) continue;
-      Tally(c, was, -1);
+      if (was.top == cls_[c].top && was.second == cls_[c].second) continue;
+      Tally(c, StateWith(c, was.top, was.second), -1);
       Tally(c, cls_[c], 1);
     }
     changed_.clear();
@@ -535,6 +568,89 @@ class Search {
     }
     if (p >= 0 && i == slot) g.Add(p);
     return g.Lines();
+  }
+
+  // LinesOf(order_, p, slot) for every slot 0 .. last, into lines[slot]. The order without p is
+  // walked once; from each slot, p's walk goes on only while it can still differ from that walk:
+  // until both group the same way from there and no pattern left is covered by one that only
+  // one of them passed over.
+  void LinesAtEverySlot(int p, int last, std::vector<int>& lines) {
+    lines.assign(last + 1, 0);
+    constexpr int kNever = std::numeric_limits<int>::max();
+    // The walk without p, as far as "Draw five": each pattern, the grouping before it, where it
+    // was passed (not covered), and the last place that looks whether a pattern was passed.
+    rest_.clear();
+    for (const int q : order_) {
+      if (q == p) continue;
+      rest_.push_back(q);
+      if (q == d_.drawFive) break;
+    }
+    const int m = static_cast<int>(rest_.size());
+    const bool endsAtFive = m > 0 && rest_.back() == d_.drawFive;
+    passedAt_.assign(p_, kNever);
+    lastLook_.assign(p_, -1);
+    before_.clear();
+    Grouper g(fields_, low_);
+    auto passedBy = [&](int u, int at) { return passedAt_[u] < at; };
+    for (int j = 0; j < m; ++j) {
+      before_.push_back(g);
+      const int q = rest_[j];
+      bool covered = false;
+      for (const int u : covers_[q]) {
+        lastLook_[u] = j;
+        covered = covered || passedBy(u, j);
+      }
+      if (q == d_.drawFive && !suitedTwo_.empty()) {
+        for (const int u : suitedTwo_) lastLook_[u] = j;
+        covered = covered || std::all_of(suitedTwo_.begin(), suitedTwo_.end(), [&](int u) { return passedBy(u, j); });
+      }
+      if (covered) continue;
+      passedAt_[q] = j;
+      g.Add(q);
+    }
+    before_.push_back(g);
+    const int baseLines = g.Lines();
+    // p's walk from each slot: the patterns whose being passed differs from the walk without p.
+    std::vector<int>& differ = differ_;
+    auto passed = [&](int u, int at) {
+      return passedBy(u, at) != (std::find(differ.begin(), differ.end(), u) != differ.end());
+    };
+    // Walk::Add with p's walk: true where q is passed.
+    auto passes = [&](int q, int at) {
+      for (const int u : covers_[q]) {
+        if (passed(u, at)) return false;
+      }
+      return !(q == d_.drawFive && !suitedTwo_.empty() &&
+               std::all_of(suitedTwo_.begin(), suitedTwo_.end(), [&](int u) { return passed(u, at); }));
+    };
+    for (int slot = 0; slot <= last; ++slot) {
+      if (slot > m || (slot == m && endsAtFive)) {
+        lines[slot] = baseLines;  // the walk ends at "Draw five" before it comes to p
+        continue;
+      }
+      Grouper walk = before_[slot];
+      differ.clear();
+      if (passes(p, slot)) {
+        differ.push_back(p);
+        walk.Add(p);
+      }
+      if (p == d_.drawFive) {
+        lines[slot] = walk.Lines();
+        continue;
+      }
+      int j = slot;
+      for (; j < m; ++j) {
+        if (walk.SameCourse(before_[j]) &&
+            std::all_of(differ.begin(), differ.end(), [&](int u) { return lastLook_[u] < j; })) {
+          break;  // from here on both walks go alike
+        }
+        const int q = rest_[j];
+        const bool passes_q = passes(q, j);
+        if (passes_q != (passedAt_[q] == j)) differ.push_back(q);
+        if (passes_q) walk.Add(q);
+      }
+      lines[slot] = walk.Lines() + (j < m ? baseLines - before_[j].Lines() : 0);
+    }
   }
 
   int LinesWithout(const std::vector<char>& out) const {
@@ -600,13 +716,17 @@ class Search {
     // With no bound on the lines and no cost for them, the lines do not count (nor are counted).
     const bool counted = perLine != 0 || maxLines != std::numeric_limits<int>::max();
     const int hereLines = counted ? LinesOf(order_, -1, 0) : 0;
+    if (counted) LinesAtEverySlot(p, lastUseful, slotLines_);
     const std::int64_t hereScore = value(std::min(here, lastUseful)) - perLine * hereLines;
     Move best;
     std::int64_t run = base;
     for (int slot = 0; slot <= lastUseful; ++slot) {
       run += diff_[slot];
       if (slot == here || (here >= lastUseful && slot == lastUseful)) continue;
-      const int lines = counted ? LinesOf(order_, p, slot) : 0;
+      const int lines = counted ? slotLines_[slot] : 0;
+#ifdef CHECK_LINES
+      if (counted && lines != LinesOf(order_, p, slot)) std::abort();
+#endif
       if (lines > maxLines) continue;
       const std::int64_t score = run - perLine * lines;
       if (best.slot < 0 || score - hereScore > best.gain) {
@@ -806,9 +926,16 @@ class Search {
   // A move is worked out from the tables once those reads would pass the cost.
   bool remake_ = true;
   std::vector<char> changing_;
-  std::vector<std::pair<std::uint32_t, ClassState>> changed_;
+  struct Changed {
+    std::uint32_t c;
+    std::int16_t top, second;  // as they were
+  };
+  std::vector<Changed> changed_;
   std::size_t pending_ = 0, readSince_ = 0;
   std::vector<std::int64_t> diff_;
+  // LinesAtEverySlot's own.
+  std::vector<int> rest_, passedAt_, lastLook_, differ_, slotLines_;
+  std::vector<Grouper> before_;
   // Per pattern, its best move as last worked out: valid while the order and the tie rules are
   // as they were (the same version) and for the same bounds.
   struct Known {
