@@ -218,7 +218,7 @@ class Search {
       }
     }
     cls_.resize(d.Classes());
-    changing_.assign(d.Classes(), 0);
+    changedAt_.assign(d.Classes(), 0);
     known_.resize(p_);
     // Per pattern, the places in its list where its two tie rules keep holds of different values:
     // the only ones a turn of its tie rule changes.
@@ -238,17 +238,28 @@ class Search {
   // An amount of value units of the table in the search's own.
   std::int64_t Units(std::int64_t amount) const { return amount >> shift_; }
 
+  // The order and the tie rules, with the move tables they make.
   struct State {
     std::vector<int> order;
     std::vector<char> low;
+    std::vector<std::int64_t> base, moveTable;
   };
-  State Save() const { return State{order_, low_}; }
+  State Save() {
+    Catch();
+    return State{order_, low_, base_, moveTable_};
+  }
   void Restore(const State& st) {
     ++version_;
     low_ = st.low;
     order_ = st.order;
     Renumber();
-    RescanAll();
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) cls_[c] = Scanned(c);
+    for (const Changed& was : changed_) changedAt_[was.c] = 0;
+    changed_.clear();
+    remake_ = false;
+    pending_ = readSince_ = 0;
+    base_ = st.base;
+    moveTable_ = st.moveTable;
   }
 
   // What the chart loses against best play, in value units.
@@ -440,6 +451,12 @@ class Search {
     std::int32_t weight = 0;
   };
 
+  // A class changed since the move tables last took it in, with its two patterns as they were.
+  struct Changed {
+    std::uint32_t c;
+    std::int16_t top, second;  // as they were
+  };
+
   // Class c's two highest patterns in the order as it stands.
   ClassState Scanned(std::uint32_t c) const {
     // The two highest entries by place; their values looked up once at the end.
@@ -478,24 +495,42 @@ class Search {
 
   // The move tables to be made again from all classes when next read.
   void Remake() {
-    for (const Changed& was : changed_) changing_[was.c] = 0;
+    for (const Changed& was : changed_) changedAt_[was.c] = 0;
     changed_.clear();
     remake_ = true;
     pending_ = d_.Entries();
   }
 
-  // Class c's state is about to change: the move tables take it in when next read (or, once
-  // that would cost more than making them again, are made again).
-  void Changing(std::uint32_t c) {
-    if (remake_ || changing_[c]) return;
-    const std::size_t cost = 2 * (d_.begin[c + 1] - d_.begin[c]);
-    if (pending_ + cost > d_.Entries()) {
-      Remake();
-      return;
+  // Class c's state becomes `next`: the move tables take it in when next read (or, once that
+  // would cost more than making them again, are made again).
+  void Change(std::uint32_t c, const ClassState& next) {
+    if (!remake_) {
+      std::uint32_t& at = changedAt_[c];
+      if (at == 0) {
+        changed_.push_back(Changed{c, cls_[c].top, cls_[c].second});
+        at = static_cast<std::uint32_t>(changed_.size());
+      }
+      const Changed& was = changed_[at - 1];
+      pending_ = pending_ - CatchCost(c, was, cls_[c]) + CatchCost(c, was, next);
+      if (pending_ > d_.Entries()) Remake();
     }
-    changing_[c] = 1;
-    changed_.push_back(Changed{c, cls_[c].top, cls_[c].second});
-    pending_ += cost;
+    cls_[c] = next;
+  }
+
+  // What Catch pays for a class that went from `was` to `now`, in class entries read (as a move
+  // summed from a pattern's classes reads one a class): nothing where it came back, little where
+  // only its second pattern changed, the class twice over otherwise.
+  std::size_t CatchCost(std::uint32_t c, const Changed& was, const ClassState& now) const {
+    if (was.top != now.top) return 2 * (d_.begin[c + 1] - d_.begin[c]);
+    return was.second == now.second ? 0 : 2;
+  }
+
+  // The value of the hold pattern q keeps in class c (q present there).
+  std::int64_t ValueIn(std::uint32_t c, int q) const {
+    for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+      if (d_.pattern[e] == q) return Kept(q, d_.valuesOf[e]);
+    }
+    return 0;
   }
 
   // A class state with the given two highest patterns, their values read from the class.
@@ -514,17 +549,26 @@ class Search {
   // The move tables brought up to date with the classes.
   void Catch() {
     if (remake_) {
-      base_.assign(p_, 0);
-      moveTable_.assign(static_cast<std::size_t>(p_) * p_, 0);
-      for (std::uint32_t c = 0; c < d_.Classes(); ++c) Tally(c, cls_[c], 1);
+      base_.resize(p_);
+      moveTable_.resize(static_cast<std::size_t>(p_) * p_);
+      for (int p = 0; p < p_; ++p) base_[p] = RowFromClasses(p, moveTable_.data() + static_cast<std::size_t>(p) * p_);
       remake_ = false;
     }
     for (const Changed& was : changed_) {
       const std::uint32_t c = was.c;
-      changing_[c] = 0;
-      if (was.top == cls_[c].top && was.second == cls_[c].second) continue;
-      Tally(c, StateWith(c, was.top, was.second), -1);
-      Tally(c, cls_[c], 1);
+      changedAt_[c] = 0;
+      const ClassState& now = cls_[c];
+      if (was.top == now.top && was.second == now.second) continue;
+      if (was.top == now.top && was.second >= 0 && now.second >= 0) {
+        // Only the top pattern's `other` changed: the rest still stand below the same top.
+        const std::int64_t w = now.weight, before = ValueIn(c, was.second);
+        std::int64_t* row = moveTable_.data() + static_cast<std::size_t>(now.top) * p_;
+        base_[now.top] += w * (now.secondValue - before);
+        row[was.second] -= w * (now.topValue - before);
+        row[now.second] += w * (now.topValue - now.secondValue);
+        continue;
+      }
+      Retally(c, StateWith(c, was.top, was.second), now);
     }
     changed_.clear();
     pending_ = 0;
@@ -548,6 +592,31 @@ class Search {
       const std::int64_t ov = top ? cs.secondValue : cs.topValue;
       base_[r] += w * ov;
       moveTable_[static_cast<std::size_t>(r) * p_ + other] += w * (Kept(r, valuesOf[e]) - ov);
+    }
+  }
+
+  // Tally(c, was, -1) then Tally(c, now, 1), in one pass over the class.
+  void Retally(std::uint32_t c, const ClassState& was, const ClassState& now) {
+    if (was.second < 0 || now.second < 0) {
+      Tally(c, was, -1);
+      Tally(c, now, 1);
+      return;
+    }
+    const std::int64_t w = now.weight;
+    const std::uint8_t* pattern = d_.pattern.data();
+    const std::uint16_t* valuesOf = d_.valuesOf.data();
+    for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+      const int r = pattern[e];
+      const int otherWas = r == was.top ? was.second : was.top;
+      const std::int64_t ovWas = r == was.top ? was.secondValue : was.topValue;
+      const int otherNow = r == now.top ? now.second : now.top;
+      const std::int64_t ovNow = r == now.top ? now.secondValue : now.topValue;
+      if (otherWas == otherNow && ovWas == ovNow) continue;
+      const std::int64_t kept = Kept(r, valuesOf[e]);
+      std::int64_t* row = moveTable_.data() + static_cast<std::size_t>(r) * p_;
+      base_[r] += w * (ovNow - ovWas);
+      row[otherWas] -= w * (kept - ovWas);
+      row[otherNow] += w * (kept - ovNow);
     }
   }
 
@@ -742,14 +811,20 @@ class Search {
   // returned plus diff_[0] + ... + diff_[s]. From p's row of the move tables, brought up to date
   // first, or where that would cost more than p's own classes, from those classes.
   std::int64_t ValueBySlot(int p) {
+    const std::int64_t* row = nullptr;
+    std::int64_t base = 0;
     const std::uint32_t own = listBegin_[p + 1] - listBegin_[p];
     if (pending_ > 0 && readSince_ + own < pending_) {
       readSince_ += own;
-      return ValueBySlotFromClasses(p);
+      ownRow_.resize(p_);
+      row = ownRow_.data();
+      base = RowFromClasses(p, ownRow_.data());
+    } else {
+      Catch();
+      row = moveTable_.data() + static_cast<std::size_t>(p) * p_;
+      base = base_[p];
     }
-    Catch();
     // p above a pattern r gains row[r] over p below it; the slots above r are those up to r's.
-    const std::int64_t* row = moveTable_.data() + static_cast<std::size_t>(p) * p_;
     const int posP = pos_[p];
     std::int64_t first = 0;
     for (int r = 0; r < p_; ++r) {
@@ -759,21 +834,19 @@ class Search {
       diff_[at + 1] -= row[r];
     }
     diff_[0] += first;
-    return base_[p];
+    return base;
   }
 
-  std::int64_t ValueBySlotFromClasses(int p) {
-    std::int64_t base = 0, first = 0;
-    // The hot loop of the search, on plain pointers.
-    // The value of each pair that p's tie rule keeps.
+  // p's row of the move tables and its base (see Tally), summed over p's classes: the hot loop of
+  // the search, on plain pointers.
+  std::int64_t RowFromClasses(int p, std::int64_t* row) {
+    std::fill(row, row + p_, 0);
+    std::int64_t base = 0;
     const TableData::Values* pairs = pairs_[p];
-    std::int64_t TableData::Values::*const kept = low_[p] ? &TableData::Values::low : &TableData::Values::high;
-    const int posP = pos_[p];
-    const int* pos = pos_.data();
+    const bool low = low_[p];
     const ClassState* states = cls_.data();
     const std::uint32_t* classes = listClass_.data();
     const std::uint16_t* values = listValues_.data();
-    std::int64_t* diff = diff_.data();
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
       const ClassState& cs = states[classes[l]];
       const bool top = cs.top == p;
@@ -781,13 +854,10 @@ class Search {
       if (other < 0) continue;  // p alone: the same everywhere
       const std::int64_t ov = top ? cs.secondValue : cs.topValue;
       const std::int64_t w = cs.weight;
+      const TableData::Values& v = pairs[values[l]];
       base += w * ov;
-      const int at = pos[other] - (pos[other] > posP);
-      const std::int64_t delta = w * (pairs[values[l]].*kept - ov);
-      first += delta;
-      diff[at + 1] -= delta;
+      row[other] += w * ((low ? v.low : v.high) - ov);
     }
-    diff[0] += first;
     return base;
   }
 
@@ -890,8 +960,7 @@ class Search {
       } else {
         continue;
       }
-      Changing(c);
-      cls_[c] = next;
+      Change(c, next);
     }
   }
 
@@ -920,16 +989,13 @@ class Search {
   // patterns (see Tally): per pattern p, base_[p] with p below every other pattern, and
   // moveTable_[p * p_ + r] what p gains by standing above r rather than below it.
   std::vector<std::int64_t> base_, moveTable_;
+  std::vector<std::int64_t> ownRow_;  // a row summed from a pattern's classes
   // What the move tables have yet to take in: the classes changed since they were last brought
   // up to date, with their states then (or all, remake_), and what that would cost (class
   // entries to read); and the entries read since by moves worked out from the classes instead.
   // A move is worked out from the tables once those reads would pass the cost.
   bool remake_ = true;
-  std::vector<char> changing_;
-  struct Changed {
-    std::uint32_t c;
-    std::int16_t top, second;  // as they were
-  };
+  std::vector<std::uint32_t> changedAt_;  // per class, its place in changed_ plus one (0: none)
   std::vector<Changed> changed_;
   std::size_t pending_ = 0, readSince_ = 0;
   std::vector<std::int64_t> diff_;
