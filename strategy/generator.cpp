@@ -219,6 +219,7 @@ class Search {
     }
     cls_.resize(d.Classes());
     changedAt_.assign(d.Classes(), 0);
+    journaled_.assign(d.Classes(), 0);
     known_.resize(p_);
     // Per pattern, the places in its list where its two tie rules keep holds of different values:
     // the only ones a turn of its tie rule changes.
@@ -249,7 +250,7 @@ class Search {
     return State{order_, low_, base_, moveTable_};
   }
   void Restore(const State& st) {
-    ++version_;
+    NewVersion();
     low_ = st.low;
     order_ = st.order;
     Renumber();
@@ -277,8 +278,13 @@ class Search {
       const int q = order_[i];
       if (decides[q]) continue;
       const int lines = Lines();
+      Try();
       Apply(q, p_ - 1);
-      if (Lines() > lines) Apply(q, i);
+      if (Lines() > lines) {
+        Undo();
+      } else {
+        Keep();
+      }
     }
   }
 
@@ -423,17 +429,13 @@ class Search {
       }
     }
     if (umbrellas.empty()) return;
-    std::vector<int> back = group;
-    std::sort(back.begin(), back.end(), [&](int a, int b) { return pos_[a] < pos_[b]; });
-    std::vector<int> at(back.size());
-    for (std::size_t i = 0; i < back.size(); ++i) at[i] = pos_[back[i]];
+    Try();
     for (const int q : group) Apply(q, p_ - 1);
     for (const int u : umbrellas) {
       const Move m = BestMove(u, lines - 1, 0);
       if (m.slot >= 0 && m.lines < lines) offer(dropLoss - m.gain, lines - m.lines, u, m.slot);
     }
-    // Back in their places, the highest first: each goes where it stood.
-    for (std::size_t i = 0; i < back.size(); ++i) Apply(back[i], at[i]);
+    Undo();
   }
 
   // The value of the hold pattern p's tie rule keeps, of a pair; and of the other rule.
@@ -875,15 +877,16 @@ class Search {
         in[q] = 1;
         const std::int64_t loss = DropLoss({q}, in);
         in[q] = 0;
-        const int back = pos_[q];
+        Try();
         Apply(q, p_ - 1);
         const Move m = BestMove(p, maxLines, perLine);
         if (m.slot >= 0 && m.gain - loss > 0) {
+          Keep();
           Apply(p, m.slot);
           moved = true;
           break;
         }
-        Apply(q, back);
+        Undo();
       }
     }
     return moved;
@@ -904,7 +907,7 @@ class Search {
       low_[p] = !low_[p];
       return false;
     }
-    ++version_;
+    NewVersion();
     if (remake_) {
       for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
         const std::uint32_t c = listClass_[altList_[a]];
@@ -928,8 +931,33 @@ class Search {
     return true;
   }
 
+  // A trial: the moves made after Try() are all taken back by Undo() (the order, the classes,
+  // and the version of the order the known moves were worked out for), or kept by Keep().
+  void Try() {
+    trying_ = true;
+    ++trial_;
+    tryOrder_ = order_;
+    tryVersion_ = version_;
+    journal_.clear();
+  }
+  void Keep() {
+    trying_ = false;
+    journal_.clear();
+  }
+  void Undo() {
+    for (const auto& [c, was] : journal_) Change(c, was);
+    journal_.clear();
+    order_ = tryOrder_;
+    Renumber();
+    version_ = tryVersion_;
+    trying_ = false;
+  }
+
+  // Each state of the order and the tie rules gets a number never given before.
+  void NewVersion() { version_ = ++lastVersion_; }
+
   void Apply(int p, int slot) {
-    ++version_;
+    NewVersion();
     order_.erase(order_.begin() + pos_[p]);
     order_.insert(order_.begin() + std::min<std::size_t>(slot, order_.size()), p);
     Renumber();
@@ -959,6 +987,10 @@ class Search {
         next.secondValue = Kept(p, listValues_[l]);
       } else {
         continue;
+      }
+      if (trying_ && journaled_[c] != trial_) {
+        journaled_[c] = trial_;
+        journal_.emplace_back(c, cs);
       }
       Change(c, next);
     }
@@ -1011,7 +1043,15 @@ class Search {
     Move move;
   };
   std::vector<Known> known_;
-  std::uint64_t version_ = 0;
+  std::uint64_t version_ = 0, lastVersion_ = 0;
+  // The trial under way (Try): the order before it, its version, and the classes it changed as
+  // they were (each once: journaled_ holds the trial that last took it in).
+  bool trying_ = false;
+  std::uint32_t trial_ = 0;
+  std::vector<int> tryOrder_;
+  std::uint64_t tryVersion_ = 0;
+  std::vector<std::pair<std::uint32_t, ClassState>> journal_;
+  std::vector<std::uint32_t> journaled_;
   std::vector<std::vector<int>> covers_;
   std::vector<int> suitedTwo_;  // "Any two suited cards", by high cards
   mutable std::vector<unsigned> passed_;
