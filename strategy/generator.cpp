@@ -218,8 +218,7 @@ class Search {
       }
     }
     cls_.resize(d.Classes());
-    changedAt_.assign(d.Classes(), 0);
-    journaled_.assign(d.Classes(), 0);
+    caught_.assign(d.Classes(), Caught{});
     known_.resize(p_);
     // Per pattern, the places in its list where its two tie rules keep holds of different values:
     // the only ones a turn of its tie rule changes.
@@ -255,7 +254,7 @@ class Search {
     order_ = st.order;
     Renumber();
     for (std::uint32_t c = 0; c < d_.Classes(); ++c) cls_[c] = Scanned(c);
-    for (const Changed& was : changed_) changedAt_[was.c] = 0;
+    for (const std::uint32_t c : changed_) caught_[c] = Caught{};
     changed_.clear();
     remake_ = false;
     pending_ = readSince_ = 0;
@@ -453,10 +452,11 @@ class Search {
     std::int32_t weight = 0;
   };
 
-  // A class changed since the move tables last took it in, with its two patterns as they were.
-  struct Changed {
-    std::uint32_t c;
-    std::int16_t top, second;  // as they were
+  // Per class, its two highest patterns as the move tables last took them in, where it changed
+  // since (top is kTakenIn where it did not).
+  static constexpr std::int16_t kTakenIn = -2;
+  struct Caught {
+    std::int16_t top = kTakenIn, second = -1;
   };
 
   // Class c's two highest patterns in the order as it stands.
@@ -497,7 +497,7 @@ class Search {
 
   // The move tables to be made again from all classes when next read.
   void Remake() {
-    for (const Changed& was : changed_) changedAt_[was.c] = 0;
+    for (const std::uint32_t c : changed_) caught_[c] = Caught{};
     changed_.clear();
     remake_ = true;
     pending_ = d_.Entries();
@@ -507,12 +507,11 @@ class Search {
   // would cost more than making them again, are made again).
   void Change(std::uint32_t c, const ClassState& next) {
     if (!remake_) {
-      std::uint32_t& at = changedAt_[c];
-      if (at == 0) {
-        changed_.push_back(Changed{c, cls_[c].top, cls_[c].second});
-        at = static_cast<std::uint32_t>(changed_.size());
+      Caught& was = caught_[c];
+      if (was.top == kTakenIn) {
+        was = Caught{cls_[c].top, cls_[c].second};
+        changed_.push_back(c);
       }
-      const Changed& was = changed_[at - 1];
       pending_ = pending_ - CatchCost(c, was, cls_[c]) + CatchCost(c, was, next);
       if (pending_ > d_.Entries()) Remake();
     }
@@ -522,7 +521,7 @@ class Search {
   // What Catch pays for a class that went from `was` to `now`, in class entries read (as a move
   // summed from a pattern's classes reads one a class): nothing where it came back, little where
   // only its second pattern changed, the class twice over otherwise.
-  std::size_t CatchCost(std::uint32_t c, const Changed& was, const ClassState& now) const {
+  std::size_t CatchCost(std::uint32_t c, const Caught& was, const ClassState& now) const {
     if (was.top != now.top) return 2 * (d_.begin[c + 1] - d_.begin[c]);
     return was.second == now.second ? 0 : 2;
   }
@@ -556,9 +555,9 @@ class Search {
       for (int p = 0; p < p_; ++p) base_[p] = RowFromClasses(p, moveTable_.data() + static_cast<std::size_t>(p) * p_);
       remake_ = false;
     }
-    for (const Changed& was : changed_) {
-      const std::uint32_t c = was.c;
-      changedAt_[c] = 0;
+    for (const std::uint32_t c : changed_) {
+      const Caught was = caught_[c];
+      caught_[c] = Caught{};
       const ClassState& now = cls_[c];
       if (was.top == now.top && was.second == now.second) continue;
       if (was.top == now.top && was.second >= 0 && now.second >= 0) {
@@ -931,32 +930,25 @@ class Search {
     return true;
   }
 
-  // A trial: the moves made after Try() are all taken back by Undo() (the order, the classes,
-  // and the version of the order the known moves were worked out for), or kept by Keep().
+  // A trial: the moves made after Try() are all taken back by Undo(), last first, and the order
+  // gets back its version (the moves known for it hold again); or they are kept by Keep().
   void Try() {
     trying_ = true;
-    ++trial_;
-    tryOrder_ = order_;
+    tried_.clear();
     tryVersion_ = version_;
-    journal_.clear();
   }
-  void Keep() {
-    trying_ = false;
-    journal_.clear();
-  }
+  void Keep() { trying_ = false; }
   void Undo() {
-    for (const auto& [c, was] : journal_) Change(c, was);
-    journal_.clear();
-    order_ = tryOrder_;
-    Renumber();
-    version_ = tryVersion_;
     trying_ = false;
+    for (auto m = tried_.rbegin(); m != tried_.rend(); ++m) Apply(m->first, m->second);
+    version_ = tryVersion_;
   }
 
   // Each state of the order and the tie rules gets a number never given before.
   void NewVersion() { version_ = ++lastVersion_; }
 
   void Apply(int p, int slot) {
+    if (trying_) tried_.emplace_back(p, pos_[p]);
     NewVersion();
     order_.erase(order_.begin() + pos_[p]);
     order_.insert(order_.begin() + std::min<std::size_t>(slot, order_.size()), p);
@@ -987,10 +979,6 @@ class Search {
         next.secondValue = Kept(p, listValues_[l]);
       } else {
         continue;
-      }
-      if (trying_ && journaled_[c] != trial_) {
-        journaled_[c] = trial_;
-        journal_.emplace_back(c, cs);
       }
       Change(c, next);
     }
@@ -1027,8 +1015,8 @@ class Search {
   // entries to read); and the entries read since by moves worked out from the classes instead.
   // A move is worked out from the tables once those reads would pass the cost.
   bool remake_ = true;
-  std::vector<std::uint32_t> changedAt_;  // per class, its place in changed_ plus one (0: none)
-  std::vector<Changed> changed_;
+  std::vector<Caught> caught_;
+  std::vector<std::uint32_t> changed_;
   std::size_t pending_ = 0, readSince_ = 0;
   std::vector<std::int64_t> diff_;
   // LinesAtEverySlot's own.
@@ -1044,14 +1032,10 @@ class Search {
   };
   std::vector<Known> known_;
   std::uint64_t version_ = 0, lastVersion_ = 0;
-  // The trial under way (Try): the order before it, its version, and the classes it changed as
-  // they were (each once: journaled_ holds the trial that last took it in).
+  // The trial under way (Try): its moves, as (pattern, place before), and the version before it.
   bool trying_ = false;
-  std::uint32_t trial_ = 0;
-  std::vector<int> tryOrder_;
+  std::vector<std::pair<int, int>> tried_;
   std::uint64_t tryVersion_ = 0;
-  std::vector<std::pair<std::uint32_t, ClassState>> journal_;
-  std::vector<std::uint32_t> journaled_;
   std::vector<std::vector<int>> covers_;
   std::vector<int> suitedTwo_;  // "Any two suited cards", by high cards
   mutable std::vector<unsigned> passed_;
