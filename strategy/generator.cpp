@@ -735,6 +735,17 @@ class Search {
 
   // What dropping the patterns of `in` loses: the classes they decide go to their next pattern.
   std::int64_t DropLoss(const std::vector<int>& group, const std::vector<char>& in) {
+    // One pattern that is never alone in a class (all but "Draw five", which every class has):
+    // what it gains over the patterns below it, where it stands above them in its classes.
+    if (group.size() == 1 && group[0] != d_.drawFive && ReadTables(group[0])) {
+      const int q = group[0];
+      const std::int64_t* row = moveTable_.data() + static_cast<std::size_t>(q) * p_;
+      std::int64_t loss = 0;
+      for (int r = 0; r < p_; ++r) {
+        if (pos_[r] > pos_[q]) loss += row[r];
+      }
+      return loss;
+    }
     std::int64_t loss = 0;
     for (const int q : group) {
       for (std::uint32_t l = listBegin_[q]; l < listBegin_[q + 1]; ++l) {
@@ -772,9 +783,67 @@ class Search {
   }
 
   Move WorkOutBestMove(int p, int maxLines, std::int64_t perLine) {
+    ownRow_.resize(p_);
+    const std::int64_t base = RowOf(p, ownRow_.data());
+    return BestMoveByRow(p, base, ownRow_.data(), maxLines, perLine);
+  }
+
+  // The best move of p where q went to the end of the order first (q itself not moved, nor the
+  // classes changed): p's row is its own but where q is what p is weighed against in a class,
+  // which then weighs p against the next pattern of the class, if any.
+  Move BestMoveWithDropped(int p, int q, int maxLines, std::int64_t perLine) {
+    ownRow_.resize(p_);
+    std::int64_t* row = ownRow_.data();
+    std::int64_t base = RowOf(p, row);
+    const std::uint8_t* pattern = d_.pattern.data();
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+      const std::uint32_t c = listClass_[l];
+      const ClassState& cs = cls_[c];
+      const bool top = cs.top == p;
+      if ((top ? cs.second : cs.top) != q) continue;
+      int next = -1, nextAt = std::numeric_limits<int>::max();
+      std::int64_t nextValue = 0;
+      for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+        const int r = pattern[e];
+        if (r == p || r == q || pos_[r] > nextAt) continue;
+        next = r;
+        nextAt = pos_[r];
+        nextValue = Kept(r, d_.valuesOf[e]);
+      }
+      if (next < 0) continue;  // q is all the class has besides p
+      const std::int64_t w = cs.weight, ov = top ? cs.secondValue : cs.topValue, kept = Kept(p, listValues_[l]);
+      base += w * (nextValue - ov);
+      row[q] -= w * (kept - ov);
+      row[next] += w * (kept - nextValue);
+    }
+    const int qAt = pos_[q];
+    order_.erase(order_.begin() + qAt);
+    order_.push_back(q);
+    Renumber();
+    const Move m = BestMoveByRow(p, base, row, maxLines, perLine);
+    order_.pop_back();
+    order_.insert(order_.begin() + qAt, q);
+    Renumber();
+    return m;
+  }
+
+  // p's best move from its row and base (RowOf) in the order as it stands.
+  Move BestMoveByRow(int p, std::int64_t base, const std::int64_t* row, int maxLines, std::int64_t perLine) {
     const int n = p_;  // slots 0 .. n - 1 in the order without p
     diff_.assign(n + 1, 0);
-    const std::int64_t base = ValueBySlot(p);
+    // p above a pattern r gains row[r] over p below it; the slots above r are those up to r's.
+    // So p at slot s of the order without p makes the chart worth base + diff_[0] + ... + diff_[s].
+    {
+      const int posP = pos_[p];
+      std::int64_t first = 0;
+      for (int r = 0; r < p_; ++r) {
+        if (row[r] == 0) continue;
+        const int at = pos_[r] - (pos_[r] > posP);
+        first += row[r];
+        diff_[at + 1] -= row[r];
+      }
+      diff_[0] += first;
+    }
     const int here = pos_[p];
     // Places below "Draw five" are all one: p never decides there.
     const int lastUseful = p == d_.drawFive ? n - 1 : pos_[d_.drawFive] - (pos_[d_.drawFive] > pos_[p]) + 1;
@@ -808,34 +877,25 @@ class Search {
     return best;
   }
 
-  // Fills diff_ so that p at slot s of the order without p makes the chart worth the value
-  // returned plus diff_[0] + ... + diff_[s]. From p's row of the move tables, brought up to date
+  // p's row of the move tables and its base into `row`: from the tables, brought up to date
   // first, or where that would cost more than p's own classes, from those classes.
-  std::int64_t ValueBySlot(int p) {
-    const std::int64_t* row = nullptr;
-    std::int64_t base = 0;
+  std::int64_t RowOf(int p, std::int64_t* row) {
+    if (!ReadTables(p)) return RowFromClasses(p, row);
+    const std::int64_t* table = moveTable_.data() + static_cast<std::size_t>(p) * p_;
+    std::copy(table, table + p_, row);
+    return base_[p];
+  }
+
+  // True where p's row of the move tables is to be read, brought up to date; false where reading
+  // p's own classes costs less than what the tables owe (counted as read).
+  bool ReadTables(int p) {
     const std::uint32_t own = listBegin_[p + 1] - listBegin_[p];
     if (pending_ > 0 && readSince_ + own < pending_) {
       readSince_ += own;
-      ownRow_.resize(p_);
-      row = ownRow_.data();
-      base = RowFromClasses(p, ownRow_.data());
-    } else {
-      Catch();
-      row = moveTable_.data() + static_cast<std::size_t>(p) * p_;
-      base = base_[p];
+      return false;
     }
-    // p above a pattern r gains row[r] over p below it; the slots above r are those up to r's.
-    const int posP = pos_[p];
-    std::int64_t first = 0;
-    for (int r = 0; r < p_; ++r) {
-      if (row[r] == 0) continue;
-      const int at = pos_[r] - (pos_[r] > posP);
-      first += row[r];
-      diff_[at + 1] -= row[r];
-    }
-    diff_[0] += first;
-    return base;
+    Catch();
+    return true;
   }
 
   // p's row of the move tables and its base (see Tally), summed over p's classes: the hot loop of
@@ -876,16 +936,13 @@ class Search {
         in[q] = 1;
         const std::int64_t loss = DropLoss({q}, in);
         in[q] = 0;
-        Try();
-        Apply(q, p_ - 1);
-        const Move m = BestMove(p, maxLines, perLine);
+        const Move m = BestMoveWithDropped(p, q, maxLines, perLine);
         if (m.slot >= 0 && m.gain - loss > 0) {
-          Keep();
+          Apply(q, p_ - 1);
           Apply(p, m.slot);
           moved = true;
           break;
         }
-        Undo();
       }
     }
     return moved;
