@@ -254,6 +254,7 @@ class Search {
     order_ = st.order;
     Renumber();
     for (std::uint32_t c = 0; c < d_.Classes(); ++c) cls_[c] = Scanned(c);
+    CountLoss();
     for (const std::uint32_t c : changed_) caught_[c] = Caught{};
     changed_.clear();
     remake_ = false;
@@ -263,11 +264,7 @@ class Search {
   }
 
   // What the chart loses against best play, in value units.
-  std::int64_t Loss() const {
-    std::int64_t loss = 0;
-    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss += (best_[c] - cls_[c].topValue) * d_.weight[c];
-    return loss;
-  }
+  std::int64_t Loss() const { return loss_; }
 
   // Drops the patterns that decide no deal, where that does not add a line.
   void Prune() {
@@ -491,6 +488,7 @@ class Search {
   // Every class scanned afresh; the move tables are made again from them when next read.
   void RescanAll() {
     for (std::uint32_t c = 0; c < d_.Classes(); ++c) cls_[c] = Scanned(c);
+    CountLoss();
     Remake();
     readSince_ = 0;
   }
@@ -515,7 +513,18 @@ class Search {
       pending_ = pending_ - CatchCost(c, was, cls_[c]) + CatchCost(c, was, next);
       if (pending_ > d_.Entries()) Remake();
     }
+    Set(c, next);
+  }
+
+  // Class c's state set to `next`, the loss kept with it.
+  void Set(std::uint32_t c, const ClassState& next) {
+    loss_ += (cls_[c].topValue - next.topValue) * d_.weight[c];
     cls_[c] = next;
+  }
+
+  void CountLoss() {
+    loss_ = 0;
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss_ += (best_[c] - cls_[c].topValue) * d_.weight[c];
   }
 
   // What Catch pays for a class that went from `was` to `now`, in class entries read (as a move
@@ -967,7 +976,7 @@ class Search {
     if (remake_) {
       for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
         const std::uint32_t c = listClass_[altList_[a]];
-        cls_[c] = Scanned(c);
+        Set(c, Scanned(c));
       }
       return true;
     }
@@ -981,7 +990,7 @@ class Search {
     low_[p] = !low_[p];
     for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
       const std::uint32_t c = listClass_[altList_[a]];
-      cls_[c] = Scanned(c);
+      Set(c, Scanned(c));
       Tally(c, cls_[c], 1);
     }
     return true;
@@ -1062,6 +1071,7 @@ class Search {
   std::vector<std::uint32_t> altBegin_, altList_;  // per pattern, list places where they do
   std::vector<int> order_, pos_;
   std::vector<ClassState> cls_;
+  std::int64_t loss_ = 0;  // what the chart loses against best play (Loss), kept with cls_
   // What each pattern's place is worth, summed over its classes from their two highest
   // patterns (see Tally): per pattern p, base_[p] with p below every other pattern, and
   // moveTable_[p * p_ + r] what p gains by standing above r rather than below it.
