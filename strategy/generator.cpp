@@ -425,13 +425,10 @@ class Search {
       }
     }
     if (umbrellas.empty()) return;
-    Try();
-    for (const int q : group) Apply(q, p_ - 1);
     for (const int u : umbrellas) {
-      const Move m = BestMove(u, lines - 1, 0);
+      const Move m = BestMoveWithDropped(u, group, lines - 1, 0);
       if (m.slot >= 0 && m.lines < lines) offer(dropLoss - m.gain, lines - m.lines, u, m.slot);
     }
-    Undo();
   }
 
   // The value of the hold pattern p's tie rule keeps, of a pair; and of the other rule.
@@ -797,41 +794,47 @@ class Search {
     return BestMoveByRow(p, base, ownRow_.data(), maxLines, perLine);
   }
 
-  // The best move of p where q went to the end of the order first (q itself not moved, nor the
-  // classes changed): p's row is its own but where q is what p is weighed against in a class,
-  // which then weighs p against the next pattern of the class, if any.
-  Move BestMoveWithDropped(int p, int q, int maxLines, std::int64_t perLine) {
+  // The best move of p where the patterns of `dropped` went to the end of the order first, one
+  // after the other (none of them moved, nor the classes changed): p's row is its own but where
+  // one of them is what p is weighed against in a class, which then weighs p against its next
+  // pattern (the dropped ones last, in their order).
+  Move BestMoveWithDropped(int p, const std::vector<int>& dropped, int maxLines, std::int64_t perLine) {
     ownRow_.resize(p_);
     std::int64_t* row = ownRow_.data();
     std::int64_t base = RowOf(p, row);
+    // Each pattern's place in the order with `dropped` at its end.
+    savedOrder_ = order_;
+    for (const int q : dropped) {
+      order_.erase(std::find(order_.begin(), order_.end(), q));
+      order_.push_back(q);
+    }
+    Renumber();
+    dropped_.assign(p_, 0);
+    for (const int q : dropped) dropped_[q] = 1;
     const std::uint8_t* pattern = d_.pattern.data();
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
       const std::uint32_t c = listClass_[l];
       const ClassState& cs = cls_[c];
       const bool top = cs.top == p;
-      if ((top ? cs.second : cs.top) != q) continue;
+      const int other = top ? cs.second : cs.top;
+      if (other < 0 || !dropped_[other]) continue;
       int next = -1, nextAt = std::numeric_limits<int>::max();
       std::int64_t nextValue = 0;
       for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
         const int r = pattern[e];
-        if (r == p || r == q || pos_[r] > nextAt) continue;
+        if (r == p || pos_[r] > nextAt) continue;
         next = r;
         nextAt = pos_[r];
         nextValue = Kept(r, d_.valuesOf[e]);
       }
-      if (next < 0) continue;  // q is all the class has besides p
+      if (next == other) continue;
       const std::int64_t w = cs.weight, ov = top ? cs.secondValue : cs.topValue, kept = Kept(p, listValues_[l]);
       base += w * (nextValue - ov);
-      row[q] -= w * (kept - ov);
+      row[other] -= w * (kept - ov);
       row[next] += w * (kept - nextValue);
     }
-    const int qAt = pos_[q];
-    order_.erase(order_.begin() + qAt);
-    order_.push_back(q);
-    Renumber();
     const Move m = BestMoveByRow(p, base, row, maxLines, perLine);
-    order_.pop_back();
-    order_.insert(order_.begin() + qAt, q);
+    order_ = savedOrder_;
     Renumber();
     return m;
   }
@@ -945,7 +948,7 @@ class Search {
         in[q] = 1;
         const std::int64_t loss = DropLoss({q}, in);
         in[q] = 0;
-        const Move m = BestMoveWithDropped(p, q, maxLines, perLine);
+        const Move m = BestMoveWithDropped(p, {q}, maxLines, perLine);
         if (m.slot >= 0 && m.gain - loss > 0) {
           Apply(q, p_ - 1);
           Apply(p, m.slot);
@@ -1077,6 +1080,8 @@ class Search {
   // moveTable_[p * p_ + r] what p gains by standing above r rather than below it.
   std::vector<std::int64_t> base_, moveTable_;
   std::vector<std::int64_t> ownRow_;  // a row summed from a pattern's classes
+  std::vector<int> savedOrder_;       // BestMoveWithDropped's own
+  std::vector<char> dropped_;
   // What the move tables have yet to take in: the classes changed since they were last brought
   // up to date, with their states then (or all, remake_), and what that would cost (class
   // entries to read); and the entries read since by moves worked out from the classes instead.
