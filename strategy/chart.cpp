@@ -127,6 +127,7 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
     std::vector<std::uint32_t> stampOf(kPatternCodes, 0);
     std::vector<std::uint8_t> slotOf(kPatternCodes, 0);
     std::uint32_t stamp = 0;
+    std::array<HoldMatches, 32> matchesOf;
     out.count.reserve(to - from);
     out.code.reserve((to - from) * 20);
     out.local.reserve((to - from) * 20);
@@ -140,14 +141,14 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
       std::array<Candidate, 32 * kMaxMatches> kept, keptLow;
       int found = 0;
       ++stamp;
+      AllHoldMatches(cards, rules, matchesOf);
       for (const auto& h : holds) {
-        std::array<Match, kMaxMatches> matches;
-        const int nm = MatchesOfIndices(cards, h.mask, rules, matches);
-        if (nm == 0) continue;
-        const std::uint32_t higher = HigherCardsKeyOfIndices(cards, h.mask);
+        const HoldMatches& hm = matchesOf[h.mask];
+        if (hm.count == 0) continue;
         const std::int64_t value = ScaledValue(h);
-        for (int m = 0; m < nm; ++m) {
-          const Candidate cand{matches[m].pattern.Code(), matches[m].first, higher, value, h.mask};
+        for (int m = 0; m < hm.count; ++m) {
+          const Match& match = hm.matches[m];
+          const Candidate cand{match.pattern.Code(), match.first, hm.higher, value, h.mask};
           if (stampOf[cand.code] != stamp) {
             stampOf[cand.code] = stamp;
             slotOf[cand.code] = static_cast<std::uint8_t>(found);
@@ -224,53 +225,70 @@ std::shared_ptr<const TableData> BuildTableData(const odds::PayTable& table, con
 
 // --- Scoring ---------------------------------------------------------------------------------
 
-std::vector<ClassPlay> PlayClasses(const Chart& chart, const TableData& on) {
-  if (!(chart.rules == on.rules)) throw std::invalid_argument("strategy: the table's data has other pattern rules");
-  // Each pattern's place in the chart (lines and their patterns in order), or none.
-  constexpr int kNone = 1 << 30;
-  std::vector<int> rank(on.codes.size(), kNone);
-  std::vector<int> lineOf;
-  std::vector<char> low(on.codes.size(), 0);
-  for (std::size_t l = 0; l < chart.lines.size(); ++l) {
-    for (const Pattern& p : chart.lines[l].patterns) {
-      const int dense = on.denseOf[p.Code()];
-      if (dense >= 0 && rank[dense] == kNone) {
-        low[dense] = chart.lines[l].lowerFirst;
-        rank[dense] = static_cast<int>(lineOf.size());
-        lineOf.push_back(static_cast<int>(l));
+namespace {
+
+// A chart played on the classes of a table, one class at a time.
+class Player {
+ public:
+  Player(const Chart& chart, const TableData& on) : on_(on), rank_(on.codes.size(), kNone), low_(on.codes.size(), 0) {
+    if (!(chart.rules == on.rules)) throw std::invalid_argument("strategy: the table's data has other pattern rules");
+    // Each pattern's place in the chart (lines and their patterns in order), or none.
+    for (std::size_t l = 0; l < chart.lines.size(); ++l) {
+      for (const Pattern& p : chart.lines[l].patterns) {
+        const int dense = on.denseOf[p.Code()];
+        if (dense >= 0 && rank_[dense] == kNone) {
+          low_[dense] = chart.lines[l].lowerFirst;
+          rank_[dense] = static_cast<int>(lineOf_.size());
+          lineOf_.push_back(static_cast<int>(l));
+        }
       }
     }
   }
-  std::vector<ClassPlay> play(on.Classes());
-  for (std::size_t c = 0; c < on.Classes(); ++c) {
+
+  ClassPlay Play(std::size_t c) const {
     int top = kNone;
     std::int64_t value = 0;
-    for (std::uint32_t e = on.begin[c]; e < on.begin[c + 1]; ++e) {
-      const int r = rank[on.pattern[e]];
+    for (std::uint32_t e = on_.begin[c]; e < on_.begin[c + 1]; ++e) {
+      const int r = rank_[on_.pattern[e]];
       if (r < top) {
         top = r;
-        value = low[on.pattern[e]] ? on.Low(e) : on.High(e);
+        value = low_[on_.pattern[e]] ? on_.Low(e) : on_.High(e);
       }
     }
     if (top == kNone) {
-      for (std::uint32_t e = on.begin[c]; e < on.begin[c + 1]; ++e) {
-        if (on.pattern[e] == on.drawFive) value = on.High(e);
+      for (std::uint32_t e = on_.begin[c]; e < on_.begin[c + 1]; ++e) {
+        if (on_.pattern[e] == on_.drawFive) value = on_.High(e);
       }
     }
-    play[c] = ClassPlay{value, top == kNone ? -1 : lineOf[top]};
+    return ClassPlay{value, top == kNone ? -1 : lineOf_[top]};
   }
+
+ private:
+  static constexpr int kNone = 1 << 30;
+  const TableData& on_;
+  std::vector<int> rank_;
+  std::vector<int> lineOf_;
+  std::vector<char> low_;
+};
+
+}  // namespace
+
+std::vector<ClassPlay> PlayClasses(const Chart& chart, const TableData& on) {
+  const Player player(chart, on);
+  std::vector<ClassPlay> play(on.Classes());
+  for (std::size_t c = 0; c < on.Classes(); ++c) play[c] = player.Play(c);
   return play;
 }
 
 ChartScore ScoreChart(const Chart& chart, const TableData& on) {
-  const std::vector<ClassPlay> play = PlayClasses(chart, on);
+  const Player player(chart, on);
   ChartScore s;
   s.lines.resize(chart.lines.size());
   std::vector<Int128> lineValue(chart.lines.size(), 0);
   Int128 sum = 0, best = 0;
   for (std::size_t c = 0; c < on.Classes(); ++c) {
     const int w = on.weight[c];
-    const auto [value, line] = play[c];
+    const auto [value, line] = player.Play(c);
     if (line >= 0) {
       s.lines[line].deals += w;
       lineValue[line] += static_cast<Int128>(value) * w;

@@ -32,11 +32,11 @@ constexpr std::int64_t kFullLoss = kPercentUnits / 500;
 // Patterns into lines as they come: one kind and size, one count running by one, the other fixed.
 class Grouper {
  public:
-  Grouper(const std::vector<Pattern>& fields, const std::vector<char>& lowerFirst) : f_(fields), low_(lowerFirst) {}
+  Grouper(const std::vector<Pattern>& fields, const std::vector<char>& lowerFirst) : f_(&fields), low_(&lowerFirst) {}
   // True when p starts a new line.
   bool Add(int p) {
-    const Pattern& q = f_[p];
-    const bool low = low_[p];
+    const Pattern& q = (*f_)[p];
+    const bool low = (*low_)[p];
     const int family = Family(q);
     if (size_ > 0 && family >= 0 && family == lastFamily_ && low == lastLow_) {
       const auto [s1, h1] = Coords(q);
@@ -70,10 +70,19 @@ class Grouper {
     return true;
   }
   int Lines() const { return lines_; }
+  // True when what comes next groups the same way after this as after `other` (the lines so far
+  // aside).
+  bool SameCourse(const Grouper& other) const {
+    // Past its first pattern a line's length no longer matters.
+    if (std::min(size_, 2) != std::min(other.size_, 2)) return false;
+    if (size_ == 0) return true;
+    return last_ == other.last_ && lastLow_ == other.lastLow_ && lastFamily_ == other.lastFamily_ &&
+           (size_ == 1 || (dim_ == other.dim_ && dir_ == other.dir_));
+  }
 
  private:
-  const std::vector<Pattern>& f_;
-  const std::vector<char>& low_;
+  const std::vector<Pattern>* f_;
+  const std::vector<char>* low_;
   // Patterns that may share a line: draws of one kind and size; made hands held whole.
   static int Family(const Pattern& q) {
     if (TraitsOf(q.kind).heldWhole) return 0;
@@ -209,7 +218,7 @@ class Search {
       }
     }
     cls_.resize(d.Classes());
-    for (std::uint32_t c = 0; c < d.Classes(); ++c) cls_[c].weight = d.weight[c];
+    caught_.assign(d.Classes(), Caught{});
     known_.resize(p_);
     // Per pattern, the places in its list where its two tie rules keep holds of different values:
     // the only ones a turn of its tie rule changes.
@@ -222,32 +231,40 @@ class Search {
       }
     }
     altBegin_[p_] = static_cast<std::uint32_t>(altList_.size());
-    for (std::uint32_t c = 0; c < d.Classes(); ++c) Rescan(c);
+    RescanAll();
   }
 
   int Lines() const { return LinesOf(order_, -1, 0); }
   // An amount of value units of the table in the search's own.
   std::int64_t Units(std::int64_t amount) const { return amount >> shift_; }
 
+  // The order and the tie rules, with the move tables they make.
   struct State {
     std::vector<int> order;
     std::vector<char> low;
+    std::vector<std::int64_t> base, moveTable;
   };
-  State Save() const { return State{order_, low_}; }
+  State Save() {
+    Catch();
+    return State{order_, low_, base_, moveTable_};
+  }
   void Restore(const State& st) {
-    ++version_;
+    NewVersion();
     low_ = st.low;
     order_ = st.order;
     Renumber();
-    for (std::uint32_t c = 0; c < d_.Classes(); ++c) Rescan(c);
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) cls_[c] = Scanned(c);
+    CountLoss();
+    for (const std::uint32_t c : changed_) caught_[c] = Caught{};
+    changed_.clear();
+    remake_ = false;
+    pending_ = readSince_ = 0;
+    base_ = st.base;
+    moveTable_ = st.moveTable;
   }
 
   // What the chart loses against best play, in value units.
-  std::int64_t Loss() const {
-    std::int64_t loss = 0;
-    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss += (best_[c] - cls_[c].topValue) * d_.weight[c];
-    return loss;
-  }
+  std::int64_t Loss() const { return loss_; }
 
   // Drops the patterns that decide no deal, where that does not add a line.
   void Prune() {
@@ -257,8 +274,13 @@ class Search {
       const int q = order_[i];
       if (decides[q]) continue;
       const int lines = Lines();
+      Try();
       Apply(q, p_ - 1);
-      if (Lines() > lines) Apply(q, i);
+      if (Lines() > lines) {
+        Undo();
+      } else {
+        Keep();
+      }
     }
   }
 
@@ -403,17 +425,10 @@ class Search {
       }
     }
     if (umbrellas.empty()) return;
-    std::vector<int> back = group;
-    std::sort(back.begin(), back.end(), [&](int a, int b) { return pos_[a] < pos_[b]; });
-    std::vector<int> at(back.size());
-    for (std::size_t i = 0; i < back.size(); ++i) at[i] = pos_[back[i]];
-    for (const int q : group) Apply(q, p_ - 1);
     for (const int u : umbrellas) {
-      const Move m = BestMove(u, lines - 1, 0);
+      const Move m = BestMoveWithDropped(u, group, lines - 1, 0);
       if (m.slot >= 0 && m.lines < lines) offer(dropLoss - m.gain, lines - m.lines, u, m.slot);
     }
-    // Back in their places, the highest first: each goes where it stood.
-    for (std::size_t i = 0; i < back.size(); ++i) Apply(back[i], at[i]);
   }
 
   // The value of the hold pattern p's tie rule keeps, of a pair; and of the other rule.
@@ -424,7 +439,22 @@ class Search {
     for (int i = 0; i < p_; ++i) pos_[order_[i]] = i;
   }
 
-  void Rescan(std::uint32_t c) {
+  // Per class, its two highest patterns in the order, with their values.
+  struct ClassState {
+    std::int64_t topValue = 0, secondValue = 0;
+    std::int16_t top = -1, second = -1;
+    std::int32_t weight = 0;
+  };
+
+  // Per class, its two highest patterns as the move tables last took them in, where it changed
+  // since (top is kTakenIn where it did not).
+  static constexpr std::int16_t kTakenIn = -2;
+  struct Caught {
+    std::int16_t top = kTakenIn, second = -1;
+  };
+
+  // Class c's two highest patterns in the order as it stands.
+  ClassState Scanned(std::uint32_t c) const {
     // The two highest entries by place; their values looked up once at the end.
     constexpr int kBelowAll = std::numeric_limits<int>::max();
     int topAt = kBelowAll, secondAt = kBelowAll;
@@ -443,11 +473,158 @@ class Search {
         second = e;
       }
     }
-    ClassState& cs = cls_[c];
+    ClassState cs;
+    cs.weight = d_.weight[c];
     cs.top = static_cast<std::int16_t>(topAt == kBelowAll ? -1 : pattern[top]);
     cs.second = static_cast<std::int16_t>(secondAt == kBelowAll ? -1 : pattern[second]);
     cs.topValue = topAt == kBelowAll ? 0 : Kept(pattern[top], d_.valuesOf[top]);
     cs.secondValue = secondAt == kBelowAll ? 0 : Kept(pattern[second], d_.valuesOf[second]);
+    return cs;
+  }
+
+  // Every class scanned afresh; the move tables are made again from them when next read.
+  void RescanAll() {
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) cls_[c] = Scanned(c);
+    CountLoss();
+    Remake();
+    readSince_ = 0;
+  }
+
+  // The move tables to be made again from all classes when next read.
+  void Remake() {
+    for (const std::uint32_t c : changed_) caught_[c] = Caught{};
+    changed_.clear();
+    remake_ = true;
+    pending_ = d_.Entries();
+  }
+
+  // Class c's state becomes `next`: the move tables take it in when next read (or, once that
+  // would cost more than making them again, are made again).
+  void Change(std::uint32_t c, const ClassState& next) {
+    if (!remake_) {
+      Caught& was = caught_[c];
+      if (was.top == kTakenIn) {
+        was = Caught{cls_[c].top, cls_[c].second};
+        changed_.push_back(c);
+      }
+      pending_ = pending_ - CatchCost(c, was, cls_[c]) + CatchCost(c, was, next);
+      if (pending_ > d_.Entries()) Remake();
+    }
+    Set(c, next);
+  }
+
+  // Class c's state set to `next`, the loss kept with it.
+  void Set(std::uint32_t c, const ClassState& next) {
+    loss_ += (cls_[c].topValue - next.topValue) * d_.weight[c];
+    cls_[c] = next;
+  }
+
+  void CountLoss() {
+    loss_ = 0;
+    for (std::uint32_t c = 0; c < d_.Classes(); ++c) loss_ += (best_[c] - cls_[c].topValue) * d_.weight[c];
+  }
+
+  // What Catch pays for a class that went from `was` to `now`, in class entries read (as a move
+  // summed from a pattern's classes reads one a class): nothing where it came back, little where
+  // only its second pattern changed, the class twice over otherwise.
+  std::size_t CatchCost(std::uint32_t c, const Caught& was, const ClassState& now) const {
+    if (was.top != now.top) return 2 * (d_.begin[c + 1] - d_.begin[c]);
+    return was.second == now.second ? 0 : 2;
+  }
+
+  // The value of the hold pattern q keeps in class c (q present there).
+  std::int64_t ValueIn(std::uint32_t c, int q) const {
+    for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+      if (d_.pattern[e] == q) return Kept(q, d_.valuesOf[e]);
+    }
+    return 0;
+  }
+
+  // A class state with the given two highest patterns, their values read from the class.
+  ClassState StateWith(std::uint32_t c, int top, int second) const {
+    ClassState cs;
+    cs.weight = d_.weight[c];
+    cs.top = static_cast<std::int16_t>(top);
+    cs.second = static_cast<std::int16_t>(second);
+    for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+      if (d_.pattern[e] == top) cs.topValue = Kept(top, d_.valuesOf[e]);
+      if (d_.pattern[e] == second) cs.secondValue = Kept(second, d_.valuesOf[e]);
+    }
+    return cs;
+  }
+
+  // The move tables brought up to date with the classes.
+  void Catch() {
+    if (remake_) {
+      base_.resize(p_);
+      moveTable_.resize(static_cast<std::size_t>(p_) * p_);
+      for (int p = 0; p < p_; ++p) base_[p] = RowFromClasses(p, moveTable_.data() + static_cast<std::size_t>(p) * p_);
+      remake_ = false;
+    }
+    for (const std::uint32_t c : changed_) {
+      const Caught was = caught_[c];
+      caught_[c] = Caught{};
+      const ClassState& now = cls_[c];
+      if (was.top == now.top && was.second == now.second) continue;
+      if (was.top == now.top && was.second >= 0 && now.second >= 0) {
+        // Only the top pattern's `other` changed: the rest still stand below the same top.
+        const std::int64_t w = now.weight, before = ValueIn(c, was.second);
+        std::int64_t* row = moveTable_.data() + static_cast<std::size_t>(now.top) * p_;
+        base_[now.top] += w * (now.secondValue - before);
+        row[was.second] -= w * (now.topValue - before);
+        row[now.second] += w * (now.topValue - now.secondValue);
+        continue;
+      }
+      Retally(c, StateWith(c, was.top, was.second), now);
+    }
+    changed_.clear();
+    pending_ = 0;
+    readSince_ = 0;
+  }
+
+  // What class c, in state cs, gives the move tables of its patterns (sign 1), or takes back from
+  // them (-1). For each pattern r of the class, `other` is the class's highest pattern but r:
+  // with r below it the class is worth other's value (base_), and r above it changes that by
+  // r's value less other's (the row of r, at other). A pattern alone in its class is worth the
+  // same wherever it stands and gives nothing.
+  void Tally(std::uint32_t c, const ClassState& cs, std::int64_t sign) {
+    if (cs.second < 0) return;
+    const std::int64_t w = sign * cs.weight;
+    const std::uint8_t* pattern = d_.pattern.data();
+    const std::uint16_t* valuesOf = d_.valuesOf.data();
+    for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+      const int r = pattern[e];
+      const bool top = r == cs.top;
+      const int other = top ? cs.second : cs.top;
+      const std::int64_t ov = top ? cs.secondValue : cs.topValue;
+      base_[r] += w * ov;
+      moveTable_[static_cast<std::size_t>(r) * p_ + other] += w * (Kept(r, valuesOf[e]) - ov);
+    }
+  }
+
+  // Tally(c, was, -1) then Tally(c, now, 1), in one pass over the class.
+  void Retally(std::uint32_t c, const ClassState& was, const ClassState& now) {
+    if (was.second < 0 || now.second < 0) {
+      Tally(c, was, -1);
+      Tally(c, now, 1);
+      return;
+    }
+    const std::int64_t w = now.weight;
+    const std::uint8_t* pattern = d_.pattern.data();
+    const std::uint16_t* valuesOf = d_.valuesOf.data();
+    for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+      const int r = pattern[e];
+      const int otherWas = r == was.top ? was.second : was.top;
+      const std::int64_t ovWas = r == was.top ? was.secondValue : was.topValue;
+      const int otherNow = r == now.top ? now.second : now.top;
+      const std::int64_t ovNow = r == now.top ? now.secondValue : now.topValue;
+      if (otherWas == otherNow && ovWas == ovNow) continue;
+      const std::int64_t kept = Kept(r, valuesOf[e]);
+      std::int64_t* row = moveTable_.data() + static_cast<std::size_t>(r) * p_;
+      base_[r] += w * (ovNow - ovWas);
+      row[otherWas] -= w * (kept - ovWas);
+      row[otherNow] += w * (kept - ovNow);
+    }
   }
 
   // Lines of the order with p (if >= 0) taken out and put at `slot` of what is left, down to
@@ -469,6 +646,89 @@ class Search {
     return g.Lines();
   }
 
+  // LinesOf(order_, p, slot) for every slot 0 .. last, into lines[slot]. The order without p is
+  // walked once; from each slot, p's walk goes on only while it can still differ from that walk:
+  // until both group the same way from there and no pattern left is covered by one that only
+  // one of them passed over.
+  void LinesAtEverySlot(int p, int last, std::vector<int>& lines) {
+    lines.assign(last + 1, 0);
+    constexpr int kNever = std::numeric_limits<int>::max();
+    // The walk without p, as far as "Draw five": each pattern, the grouping before it, where it
+    // was passed (not covered), and the last place that looks whether a pattern was passed.
+    rest_.clear();
+    for (const int q : order_) {
+      if (q == p) continue;
+      rest_.push_back(q);
+      if (q == d_.drawFive) break;
+    }
+    const int m = static_cast<int>(rest_.size());
+    const bool endsAtFive = m > 0 && rest_.back() == d_.drawFive;
+    passedAt_.assign(p_, kNever);
+    lastLook_.assign(p_, -1);
+    before_.clear();
+    Grouper g(fields_, low_);
+    auto passedBy = [&](int u, int at) { return passedAt_[u] < at; };
+    for (int j = 0; j < m; ++j) {
+      before_.push_back(g);
+      const int q = rest_[j];
+      bool covered = false;
+      for (const int u : covers_[q]) {
+        lastLook_[u] = j;
+        covered = covered || passedBy(u, j);
+      }
+      if (q == d_.drawFive && !suitedTwo_.empty()) {
+        for (const int u : suitedTwo_) lastLook_[u] = j;
+        covered = covered || std::all_of(suitedTwo_.begin(), suitedTwo_.end(), [&](int u) { return passedBy(u, j); });
+      }
+      if (covered) continue;
+      passedAt_[q] = j;
+      g.Add(q);
+    }
+    before_.push_back(g);
+    const int baseLines = g.Lines();
+    // p's walk from each slot: the patterns whose being passed differs from the walk without p.
+    std::vector<int>& differ = differ_;
+    auto passed = [&](int u, int at) {
+      return passedBy(u, at) != (std::find(differ.begin(), differ.end(), u) != differ.end());
+    };
+    // Walk::Add with p's walk: true where q is passed.
+    auto passes = [&](int q, int at) {
+      for (const int u : covers_[q]) {
+        if (passed(u, at)) return false;
+      }
+      return !(q == d_.drawFive && !suitedTwo_.empty() &&
+               std::all_of(suitedTwo_.begin(), suitedTwo_.end(), [&](int u) { return passed(u, at); }));
+    };
+    for (int slot = 0; slot <= last; ++slot) {
+      if (slot > m || (slot == m && endsAtFive)) {
+        lines[slot] = baseLines;  // the walk ends at "Draw five" before it comes to p
+        continue;
+      }
+      Grouper walk = before_[slot];
+      differ.clear();
+      if (passes(p, slot)) {
+        differ.push_back(p);
+        walk.Add(p);
+      }
+      if (p == d_.drawFive) {
+        lines[slot] = walk.Lines();
+        continue;
+      }
+      int j = slot;
+      for (; j < m; ++j) {
+        if (walk.SameCourse(before_[j]) &&
+            std::all_of(differ.begin(), differ.end(), [&](int u) { return lastLook_[u] < j; })) {
+          break;  // from here on both walks go alike
+        }
+        const int q = rest_[j];
+        const bool passes_q = passes(q, j);
+        if (passes_q != (passedAt_[q] == j)) differ.push_back(q);
+        if (passes_q) walk.Add(q);
+      }
+      lines[slot] = walk.Lines() + (j < m ? baseLines - before_[j].Lines() : 0);
+    }
+  }
+
   int LinesWithout(const std::vector<char>& out) const {
     Walk g(*this);
     for (const int q : order_) {
@@ -481,6 +741,17 @@ class Search {
 
   // What dropping the patterns of `in` loses: the classes they decide go to their next pattern.
   std::int64_t DropLoss(const std::vector<int>& group, const std::vector<char>& in) {
+    // One pattern that is never alone in a class (all but "Draw five", which every class has):
+    // what it gains over the patterns below it, where it stands above them in its classes.
+    if (group.size() == 1 && group[0] != d_.drawFive && ReadTables(group[0])) {
+      const int q = group[0];
+      const std::int64_t* row = moveTable_.data() + static_cast<std::size_t>(q) * p_;
+      std::int64_t loss = 0;
+      for (int r = 0; r < p_; ++r) {
+        if (pos_[r] > pos_[q]) loss += row[r];
+      }
+      return loss;
+    }
     std::int64_t loss = 0;
     for (const int q : group) {
       for (std::uint32_t l = listBegin_[q]; l < listBegin_[q + 1]; ++l) {
@@ -518,33 +789,73 @@ class Search {
   }
 
   Move WorkOutBestMove(int p, int maxLines, std::int64_t perLine) {
-    const int n = p_;  // slots 0 .. n - 1 in the order without p
-    diff_.assign(n + 1, 0);
-    std::int64_t base = 0, first = 0;
-    // The hot loop of the search, on plain pointers.
-    // The value of each pair that p's tie rule keeps.
-    const TableData::Values* pairs = pairs_[p];
-    std::int64_t TableData::Values::*const kept = low_[p] ? &TableData::Values::low : &TableData::Values::high;
-    const int posP = pos_[p];
-    const int* pos = pos_.data();
-    const ClassState* states = cls_.data();
-    const std::uint32_t* classes = listClass_.data();
-    const std::uint16_t* values = listValues_.data();
-    std::int64_t* diff = diff_.data();
+    ownRow_.resize(p_);
+    const std::int64_t base = RowOf(p, ownRow_.data());
+    return BestMoveByRow(p, base, ownRow_.data(), maxLines, perLine);
+  }
+
+  // The best move of p where the patterns of `dropped` went to the end of the order first, one
+  // after the other (none of them moved, nor the classes changed): p's row is its own but where
+  // one of them is what p is weighed against in a class, which then weighs p against its next
+  // pattern (the dropped ones last, in their order).
+  Move BestMoveWithDropped(int p, const std::vector<int>& dropped, int maxLines, std::int64_t perLine) {
+    ownRow_.resize(p_);
+    std::int64_t* row = ownRow_.data();
+    std::int64_t base = RowOf(p, row);
+    // Each pattern's place in the order with `dropped` at its end.
+    savedOrder_ = order_;
+    for (const int q : dropped) {
+      order_.erase(std::find(order_.begin(), order_.end(), q));
+      order_.push_back(q);
+    }
+    Renumber();
+    dropped_.assign(p_, 0);
+    for (const int q : dropped) dropped_[q] = 1;
+    const std::uint8_t* pattern = d_.pattern.data();
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
-      const ClassState& cs = states[classes[l]];
+      const std::uint32_t c = listClass_[l];
+      const ClassState& cs = cls_[c];
       const bool top = cs.top == p;
       const int other = top ? cs.second : cs.top;
-      if (other < 0) continue;  // p alone: the same everywhere
-      const std::int64_t ov = top ? cs.secondValue : cs.topValue;
-      const std::int64_t w = cs.weight;
-      base += w * ov;
-      const int at = pos[other] - (pos[other] > posP);
-      const std::int64_t delta = w * (pairs[values[l]].*kept - ov);
-      first += delta;
-      diff[at + 1] -= delta;
+      if (other < 0 || !dropped_[other]) continue;
+      int next = -1, nextAt = std::numeric_limits<int>::max();
+      std::int64_t nextValue = 0;
+      for (std::uint32_t e = d_.begin[c]; e < d_.begin[c + 1]; ++e) {
+        const int r = pattern[e];
+        if (r == p || pos_[r] > nextAt) continue;
+        next = r;
+        nextAt = pos_[r];
+        nextValue = Kept(r, d_.valuesOf[e]);
+      }
+      if (next == other) continue;
+      const std::int64_t w = cs.weight, ov = top ? cs.secondValue : cs.topValue, kept = Kept(p, listValues_[l]);
+      base += w * (nextValue - ov);
+      row[other] -= w * (kept - ov);
+      row[next] += w * (kept - nextValue);
     }
-    diff[0] += first;
+    const Move m = BestMoveByRow(p, base, row, maxLines, perLine);
+    order_ = savedOrder_;
+    Renumber();
+    return m;
+  }
+
+  // p's best move from its row and base (RowOf) in the order as it stands.
+  Move BestMoveByRow(int p, std::int64_t base, const std::int64_t* row, int maxLines, std::int64_t perLine) {
+    const int n = p_;  // slots 0 .. n - 1 in the order without p
+    diff_.assign(n + 1, 0);
+    // p above a pattern r gains row[r] over p below it; the slots above r are those up to r's.
+    // So p at slot s of the order without p makes the chart worth base + diff_[0] + ... + diff_[s].
+    {
+      const int posP = pos_[p];
+      std::int64_t first = 0;
+      for (int r = 0; r < p_; ++r) {
+        if (row[r] == 0) continue;
+        const int at = pos_[r] - (pos_[r] > posP);
+        first += row[r];
+        diff_[at + 1] -= row[r];
+      }
+      diff_[0] += first;
+    }
     const int here = pos_[p];
     // Places below "Draw five" are all one: p never decides there.
     const int lastUseful = p == d_.drawFive ? n - 1 : pos_[d_.drawFive] - (pos_[d_.drawFive] > pos_[p]) + 1;
@@ -556,13 +867,17 @@ class Search {
     // With no bound on the lines and no cost for them, the lines do not count (nor are counted).
     const bool counted = perLine != 0 || maxLines != std::numeric_limits<int>::max();
     const int hereLines = counted ? LinesOf(order_, -1, 0) : 0;
+    if (counted) LinesAtEverySlot(p, lastUseful, slotLines_);
     const std::int64_t hereScore = value(std::min(here, lastUseful)) - perLine * hereLines;
     Move best;
     std::int64_t run = base;
     for (int slot = 0; slot <= lastUseful; ++slot) {
       run += diff_[slot];
       if (slot == here || (here >= lastUseful && slot == lastUseful)) continue;
-      const int lines = counted ? LinesOf(order_, p, slot) : 0;
+      const int lines = counted ? slotLines_[slot] : 0;
+#ifdef CHECK_LINES
+      if (counted && lines != LinesOf(order_, p, slot)) std::abort();
+#endif
       if (lines > maxLines) continue;
       const std::int64_t score = run - perLine * lines;
       if (best.slot < 0 || score - hereScore > best.gain) {
@@ -572,6 +887,51 @@ class Search {
       }
     }
     return best;
+  }
+
+  // p's row of the move tables and its base into `row`: from the tables, brought up to date
+  // first, or where that would cost more than p's own classes, from those classes.
+  std::int64_t RowOf(int p, std::int64_t* row) {
+    if (!ReadTables(p)) return RowFromClasses(p, row);
+    const std::int64_t* table = moveTable_.data() + static_cast<std::size_t>(p) * p_;
+    std::copy(table, table + p_, row);
+    return base_[p];
+  }
+
+  // True where p's row of the move tables is to be read, brought up to date; false where reading
+  // p's own classes costs less than what the tables owe (counted as read).
+  bool ReadTables(int p) {
+    const std::uint32_t own = listBegin_[p + 1] - listBegin_[p];
+    if (pending_ > 0 && readSince_ + own < pending_) {
+      readSince_ += own;
+      return false;
+    }
+    Catch();
+    return true;
+  }
+
+  // p's row of the move tables and its base (see Tally), summed over p's classes: the hot loop of
+  // the search, on plain pointers.
+  std::int64_t RowFromClasses(int p, std::int64_t* row) {
+    std::fill(row, row + p_, 0);
+    std::int64_t base = 0;
+    const TableData::Values* pairs = pairs_[p];
+    const bool low = low_[p];
+    const ClassState* states = cls_.data();
+    const std::uint32_t* classes = listClass_.data();
+    const std::uint16_t* values = listValues_.data();
+    for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
+      const ClassState& cs = states[classes[l]];
+      const bool top = cs.top == p;
+      const int other = top ? cs.second : cs.top;
+      if (other < 0) continue;  // p alone: the same everywhere
+      const std::int64_t ov = top ? cs.secondValue : cs.topValue;
+      const std::int64_t w = cs.weight;
+      const TableData::Values& v = pairs[values[l]];
+      base += w * ov;
+      row[other] += w * ((low ? v.low : v.high) - ov);
+    }
+    return base;
   }
 
   // Two steps that gain together where neither does alone: an end of a line goes, and the
@@ -588,15 +948,13 @@ class Search {
         in[q] = 1;
         const std::int64_t loss = DropLoss({q}, in);
         in[q] = 0;
-        const int back = pos_[q];
-        Apply(q, p_ - 1);
-        const Move m = BestMove(p, maxLines, perLine);
+        const Move m = BestMoveWithDropped(p, {q}, maxLines, perLine);
         if (m.slot >= 0 && m.gain - loss > 0) {
+          Apply(q, p_ - 1);
           Apply(p, m.slot);
           moved = true;
           break;
         }
-        Apply(q, back);
       }
     }
     return moved;
@@ -617,41 +975,81 @@ class Search {
       low_[p] = !low_[p];
       return false;
     }
-    ++version_;
+    NewVersion();
+    if (remake_) {
+      for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
+        const std::uint32_t c = listClass_[altList_[a]];
+        Set(c, Scanned(c));
+      }
+      return true;
+    }
+    // The classes' shares are taken out with p's values as they were, and put back with its new.
+    Catch();
+    low_[p] = !low_[p];
     for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
-      const std::uint32_t l = altList_[a];
-      Rescan(listClass_[l]);
+      const std::uint32_t c = listClass_[altList_[a]];
+      Tally(c, cls_[c], -1);
+    }
+    low_[p] = !low_[p];
+    for (std::uint32_t a = altBegin_[p]; a < altBegin_[p + 1]; ++a) {
+      const std::uint32_t c = listClass_[altList_[a]];
+      Set(c, Scanned(c));
+      Tally(c, cls_[c], 1);
     }
     return true;
   }
 
+  // A trial: the moves made after Try() are all taken back by Undo(), last first, and the order
+  // gets back its version (the moves known for it hold again); or they are kept by Keep().
+  void Try() {
+    trying_ = true;
+    tried_.clear();
+    tryVersion_ = version_;
+  }
+  void Keep() { trying_ = false; }
+  void Undo() {
+    trying_ = false;
+    for (auto m = tried_.rbegin(); m != tried_.rend(); ++m) Apply(m->first, m->second);
+    version_ = tryVersion_;
+  }
+
+  // Each state of the order and the tie rules gets a number never given before.
+  void NewVersion() { version_ = ++lastVersion_; }
+
   void Apply(int p, int slot) {
-    ++version_;
+    if (trying_) tried_.emplace_back(p, pos_[p]);
+    NewVersion();
     order_.erase(order_.begin() + pos_[p]);
     order_.insert(order_.begin() + std::min<std::size_t>(slot, order_.size()), p);
     Renumber();
     // The others keep their order: a class's two highest patterns change only by p, and need
     // a scan only where p was one of them and went below the other.
     for (std::uint32_t l = listBegin_[p]; l < listBegin_[p + 1]; ++l) {
-      ClassState& cs = cls_[listClass_[l]];
+      const std::uint32_t c = listClass_[l];
+      const ClassState& cs = cls_[c];
+      ClassState next = cs;
       if (cs.top == p) {
-        if (cs.second >= 0 && pos_[cs.second] < pos_[p]) Rescan(listClass_[l]);
+        if (cs.second < 0 || pos_[cs.second] > pos_[p]) continue;
+        next = Scanned(c);
       } else if (cs.second == p) {
         if (pos_[p] < pos_[cs.top]) {
-          std::swap(cs.top, cs.second);
-          std::swap(cs.topValue, cs.secondValue);
+          std::swap(next.top, next.second);
+          std::swap(next.topValue, next.secondValue);
         } else {
-          Rescan(listClass_[l]);
+          next = Scanned(c);
         }
       } else if (pos_[p] < pos_[cs.top]) {
-        cs.second = cs.top;
-        cs.secondValue = cs.topValue;
-        cs.top = static_cast<std::int16_t>(p);
-        cs.topValue = Kept(p, listValues_[l]);
+        next.second = cs.top;
+        next.secondValue = cs.topValue;
+        next.top = static_cast<std::int16_t>(p);
+        next.topValue = Kept(p, listValues_[l]);
       } else if (cs.second < 0 || pos_[p] < pos_[cs.second]) {
-        cs.second = static_cast<std::int16_t>(p);
-        cs.secondValue = Kept(p, listValues_[l]);
+        next.second = static_cast<std::int16_t>(p);
+        next.secondValue = Kept(p, listValues_[l]);
+      } else {
+        continue;
       }
+      Change(c, next);
     }
   }
 
@@ -675,14 +1073,27 @@ class Search {
   std::vector<char> hasAlt_;  // the two tie rules keep holds of different values somewhere
   std::vector<std::uint32_t> altBegin_, altList_;  // per pattern, list places where they do
   std::vector<int> order_, pos_;
-  // Per class, its two highest patterns in the order, with their values.
-  struct ClassState {
-    std::int64_t topValue = 0, secondValue = 0;
-    std::int16_t top = -1, second = -1;
-    std::int32_t weight = 0;
-  };
   std::vector<ClassState> cls_;
+  std::int64_t loss_ = 0;  // what the chart loses against best play (Loss), kept with cls_
+  // What each pattern's place is worth, summed over its classes from their two highest
+  // patterns (see Tally): per pattern p, base_[p] with p below every other pattern, and
+  // moveTable_[p * p_ + r] what p gains by standing above r rather than below it.
+  std::vector<std::int64_t> base_, moveTable_;
+  std::vector<std::int64_t> ownRow_;  // a row summed from a pattern's classes
+  std::vector<int> savedOrder_;       // BestMoveWithDropped's own
+  std::vector<char> dropped_;
+  // What the move tables have yet to take in: the classes changed since they were last brought
+  // up to date, with their states then (or all, remake_), and what that would cost (class
+  // entries to read); and the entries read since by moves worked out from the classes instead.
+  // A move is worked out from the tables once those reads would pass the cost.
+  bool remake_ = true;
+  std::vector<Caught> caught_;
+  std::vector<std::uint32_t> changed_;
+  std::size_t pending_ = 0, readSince_ = 0;
   std::vector<std::int64_t> diff_;
+  // LinesAtEverySlot's own.
+  std::vector<int> rest_, passedAt_, lastLook_, differ_, slotLines_;
+  std::vector<Grouper> before_;
   // Per pattern, its best move as last worked out: valid while the order and the tie rules are
   // as they were (the same version) and for the same bounds.
   struct Known {
@@ -692,7 +1103,11 @@ class Search {
     Move move;
   };
   std::vector<Known> known_;
-  std::uint64_t version_ = 0;
+  std::uint64_t version_ = 0, lastVersion_ = 0;
+  // The trial under way (Try): its moves, as (pattern, place before), and the version before it.
+  bool trying_ = false;
+  std::vector<std::pair<int, int>> tried_;
+  std::uint64_t tryVersion_ = 0;
   std::vector<std::vector<int>> covers_;
   std::vector<int> suitedTwo_;  // "Any two suited cards", by high cards
   mutable std::vector<unsigned> passed_;

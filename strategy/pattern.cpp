@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 
 namespace drawlet::strategy {
 
@@ -22,10 +23,57 @@ constexpr std::array<unsigned, 10> MakeStraights() {
 }
 constexpr auto kStraights = MakeStraights();
 
-int StraightsLeft(unsigned ranks) {
-  int n = 0;
-  for (const unsigned s : kStraights) n += (ranks & ~s) == 0;
-  return n;
+// For every set of ranks (13 bits): the straights that hold all of them, counted, and the ranks
+// those straights have between them. Looked up for each of the 32 holds of every deal class.
+struct StraightsOf {
+  std::uint8_t left = 0;
+  std::uint16_t fits = 0;
+};
+constexpr std::array<StraightsOf, 1 << 13> MakeStraightsOf() {
+  std::array<StraightsOf, 1 << 13> table{};
+  for (unsigned ranks = 0; ranks < table.size(); ++ranks) {
+    for (const unsigned s : kStraights) {
+      if ((ranks & ~s) != 0) continue;
+      ++table[ranks].left;
+      table[ranks].fits = static_cast<std::uint16_t>(table[ranks].fits | s);
+    }
+  }
+  return table;
+}
+constexpr auto kStraightsOf = MakeStraightsOf();
+
+// What a pattern is read from: the kept cards' ranks and suits.
+struct Kept {
+  int cards = 0;
+  int distinct = 0;  // ranks
+  int most = 0;      // cards of the commonest rank
+  int high = 0;      // high cards
+  unsigned ranks = 0, twice = 0, thrice = 0;  // the ranks kept at least once, twice, three times
+  int suit = -1;  // of the first card added
+  bool suited = true;
+
+  void Add(int card) {
+    const int r = card % 13, s = card / 13;
+    const unsigned bit = 1u << r;
+    ++cards;
+    const int level = 1 + ((ranks & bit) != 0) + ((twice & bit) != 0) + ((thrice & bit) != 0);
+    most = std::max(most, level);
+    distinct += (ranks & bit) == 0;
+    thrice |= twice & bit;
+    twice |= ranks & bit;
+    ranks |= bit;
+    high += IsHighRank(r);
+    if (suit < 0) suit = s;
+    suited = suited && s == suit;
+  }
+};
+
+Kept KeptOf(const int* cards, unsigned mask) {
+  Kept k;
+  for (int i = 0; i < 5; ++i) {
+    if (mask >> i & 1u) k.Add(cards[i]);
+  }
+  return k;
 }
 
 Pattern Make(Kind kind, int cards, int straights = 0, int high = 0) {
@@ -35,27 +83,58 @@ Pattern Make(Kind kind, int cards, int straights = 0, int high = 0) {
 
 // Penalty cards of a draw: the cards thrown away that one of its straights would use, and for a
 // suited draw the cards of its suit thrown away.
-int PenaltyCards(const int* cards, unsigned mask) {
-  unsigned ranks = 0;
-  int suit = -1;
-  bool suited = true;
-  for (int i = 0; i < 5; ++i) {
-    if (!(mask >> i & 1u)) continue;
-    ranks |= 1u << (cards[i] % 13);
-    suited = suited && (suit < 0 || cards[i] / 13 == suit);
-    suit = cards[i] / 13;
-  }
-  unsigned fits = 0;  // ranks that some straight through the kept ranks has
-  for (const unsigned s : kStraights) {
-    if ((ranks & ~s) == 0) fits |= s;
-  }
-  fits &= ~ranks;
+int PenaltyCards(const int* cards, unsigned mask, const Kept& kept) {
+  // The ranks that some straight through the kept ranks has.
+  const unsigned fits = kStraightsOf[kept.ranks].fits & ~kept.ranks;
   int n = 0;
   for (int i = 0; i < 5; ++i) {
     if (mask >> i & 1u) continue;
-    n += (fits >> (cards[i] % 13) & 1u) || (suited && cards[i] / 13 == suit);
+    n += (fits >> (cards[i] % 13) & 1u) || (kept.suited && cards[i] / 13 == kept.suit);
   }
   return n;
+}
+
+Pattern PatternOfKept(const Kept& kept, const PatternRules& rules) {
+  const int k = kept.cards;
+  if (k == 0) return Make(Kind::DrawFive, 0);
+  const unsigned ranks = kept.ranks;
+  const int high = kept.high;
+  const bool suited = kept.suited;
+  const int distinct = kept.distinct;
+  if (distinct < k) {
+    const int most = kept.most;
+    if (most == 4) return k == 5 ? Make(Kind::FourOfAKind, 5) : Pattern{};
+    if (most == 3) {
+      if (k == 3) return Make(Kind::ThreeOfAKind, 3);
+      return k == 5 && distinct == 2 ? Make(Kind::FullHouse, 5) : Pattern{};
+    }
+    if (k == 4 && distinct == 2) return Make(Kind::TwoPairs, 4);
+    if (k == 2) {
+      if (!rules.highCards) return Make(Kind::Pair, 2);
+      return Make(high ? Kind::HighPair : Kind::LowPair, 2);
+    }
+    return Pattern{};
+  }
+  const int straights = kStraightsOf[ranks].left;
+  const int h = rules.highCards ? high : 0;
+  if (k == 5) {
+    if (suited && straights) return Make(ranks == kRoyalRanks ? Kind::RoyalFlush : Kind::StraightFlush, 5);
+    if (suited) return Make(Kind::Flush, 5);
+    if (straights) return Make(Kind::Straight, 5);
+    return Pattern{};
+  }
+  if (k == 1) {
+    if (rules.highCards && high) return Make(Kind::HighCards, 1, straights);
+    return Make(Kind::SingleCard, 1, straights);
+  }
+  if (suited) {
+    if ((ranks & ~kRoyalRanks) == 0) return Make(Kind::ToRoyalFlush, k, straights, h);
+    if (straights) return Make(Kind::ToStraightFlush, k, straights, h);
+    return Make(Kind::ToFlush, k, 0, h);
+  }
+  if (rules.highCards && high == k && k <= 3) return Make(Kind::HighCards, k, straights);
+  if (straights) return Make(Kind::ToStraight, k, straights, h);
+  return Pattern{};
 }
 
 }  // namespace
@@ -78,57 +157,7 @@ PatternRules PatternRules::For(const odds::PayTable& table) {
 }
 
 Pattern PatternOfIndices(const int* cards, unsigned mask, const PatternRules& rules) {
-  const int k = std::popcount(mask);
-  if (k == 0) return Make(Kind::DrawFive, 0);
-  std::array<int, 13> count{};
-  unsigned ranks = 0;
-  int high = 0;
-  int suit = -1;
-  bool suited = true;
-  for (int i = 0; i < 5; ++i) {
-    if (!(mask >> i & 1u)) continue;
-    const int r = cards[i] % 13, s = cards[i] / 13;
-    ++count[r];
-    ranks |= 1u << r;
-    high += IsHighRank(r);
-    if (suit < 0) suit = s;
-    suited = suited && s == suit;
-  }
-  const int distinct = std::popcount(ranks);
-  if (distinct < k) {
-    const int most = *std::max_element(count.begin(), count.end());
-    if (most == 4) return k == 5 ? Make(Kind::FourOfAKind, 5) : Pattern{};
-    if (most == 3) {
-      if (k == 3) return Make(Kind::ThreeOfAKind, 3);
-      return k == 5 && distinct == 2 ? Make(Kind::FullHouse, 5) : Pattern{};
-    }
-    if (k == 4 && distinct == 2) return Make(Kind::TwoPairs, 4);
-    if (k == 2) {
-      if (!rules.highCards) return Make(Kind::Pair, 2);
-      return Make(high ? Kind::HighPair : Kind::LowPair, 2);
-    }
-    return Pattern{};
-  }
-  const int straights = StraightsLeft(ranks);
-  const int h = rules.highCards ? high : 0;
-  if (k == 5) {
-    if (suited && straights) return Make(ranks == kRoyalRanks ? Kind::RoyalFlush : Kind::StraightFlush, 5);
-    if (suited) return Make(Kind::Flush, 5);
-    if (straights) return Make(Kind::Straight, 5);
-    return Pattern{};
-  }
-  if (k == 1) {
-    if (rules.highCards && high) return Make(Kind::HighCards, 1, straights);
-    return Make(Kind::SingleCard, 1, straights);
-  }
-  if (suited) {
-    if ((ranks & ~kRoyalRanks) == 0) return Make(Kind::ToRoyalFlush, k, straights, h);
-    if (straights) return Make(Kind::ToStraightFlush, k, straights, h);
-    return Make(Kind::ToFlush, k, 0, h);
-  }
-  if (rules.highCards && high == k && k <= 3) return Make(Kind::HighCards, k, straights);
-  if (straights) return Make(Kind::ToStraight, k, straights, h);
-  return Pattern{};
+  return PatternOfKept(KeptOf(cards, mask), rules);
 }
 
 Pattern PatternOf(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules) {
@@ -158,11 +187,14 @@ std::optional<Pattern> UmbrellaOver(Kind umbrella, const Pattern& below, const P
   return std::nullopt;
 }
 
-int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out) {
-  const Pattern p = PatternOfIndices(cards, mask, rules);
+namespace {
+
+int MatchesOfKept(const int* cards, unsigned mask, const Kept& kept, const PatternRules& rules,
+                  std::array<Match, kMaxMatches>& out) {
+  const Pattern p = PatternOfKept(kept, rules);
   if (p.kind == Kind::None) return 0;
   const KindTraits& traits = TraitsOf(p.kind);
-  const auto fewer = traits.draw ? static_cast<std::uint32_t>(7 - PenaltyCards(cards, mask)) : 0u;
+  const auto fewer = traits.draw ? static_cast<std::uint32_t>(7 - PenaltyCards(cards, mask, kept)) : 0u;
   out[0] = Match{p, fewer};
   if (!traits.suitedRank) return 1;
   const int rank = traits.suitedRank - 1;
@@ -172,6 +204,35 @@ int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules,
     if (const auto up = UmbrellaOver(u, p, rules)) out[n++] = Match{*up, first};
   }
   return n;
+}
+
+}  // namespace
+
+int MatchesOfIndices(const int* cards, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out) {
+  return MatchesOfKept(cards, mask, KeptOf(cards, mask), rules, out);
+}
+
+void AllHoldMatches(const int* cards, const PatternRules& rules, std::array<HoldMatches, 32>& out) {
+  // Each hold's kept cards are those of a hold with one card fewer, and its lowest card.
+  std::array<Kept, 32> kept;
+  for (unsigned mask = 1; mask < 32; ++mask) {
+    kept[mask] = kept[mask & (mask - 1)];
+    kept[mask].Add(cards[std::countr_zero(mask)]);
+  }
+  // The cards from the highest rank down (ace high), for the keys of higher cards.
+  std::array<int, 5> byRank = {0, 1, 2, 3, 4};
+  std::array<std::uint32_t, 5> value{};
+  for (int i = 0; i < 5; ++i) value[i] = cards[i] % 13 == 0 ? 14u : static_cast<std::uint32_t>(cards[i] % 13 + 1);
+  std::stable_sort(byRank.begin(), byRank.end(), [&](int a, int b) { return value[a] > value[b]; });
+  for (unsigned mask = 0; mask < 32; ++mask) {
+    HoldMatches& h = out[mask];
+    h.count = MatchesOfKept(cards, mask, kept[mask], rules, h.matches);
+    std::uint32_t key = 0;
+    for (const int i : byRank) {
+      if (mask >> i & 1u) key = key << 4 | value[i];
+    }
+    h.higher = key << (4 * (5 - kept[mask].cards));
+  }
 }
 
 int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules& rules, std::array<Match, kMaxMatches>& out) {

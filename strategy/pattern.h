@@ -67,6 +67,15 @@ int Matches(std::span<const CardCode, 5> hand, unsigned mask, const PatternRules
 std::uint32_t HigherCardsKey(std::span<const CardCode, 5> hand, unsigned mask);
 std::uint32_t HigherCardsKeyOfIndices(const int* cards, unsigned mask);
 
+// For each of the 32 holds of five card indices (by mask): its matches and its key of higher
+// cards, as MatchesOfIndices and HigherCardsKeyOfIndices give them, found for all at once.
+struct HoldMatches {
+  int count = 0;
+  std::array<Match, kMaxMatches> matches;
+  std::uint32_t higher = 0;
+};
+void AllHoldMatches(const int* cards, const PatternRules& rules, std::array<HoldMatches, 32>& out);
+
 // The pattern of umbrella `umbrella` over a hold of pattern `below`, or nullopt where it does not
 // cover it (a count of points, where high cards count, is no one count of high cards).
 std::optional<Pattern> UmbrellaOver(Kind umbrella, const Pattern& below, const PatternRules& rules);
