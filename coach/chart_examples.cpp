@@ -26,13 +26,7 @@ void ExplainLater(ChartBook& book, std::shared_ptr<const strategy::ChartSet> set
   auto later = std::make_shared<Later>();
   book.explained = [later, set = std::move(set), l, on, carried = std::move(carried)]() -> const ChartExplained& {
     std::call_once(later->once, [&] {
-      strategy::ChartExplanation made;
-      if (!carried) {
-        const strategy::Chart& chart = set->Get(l);
-        made.examples = strategy::LineExamples(chart, *on);
-        made.words = strategy::ChartWords(chart, made.examples, *on);
-      }
-      const strategy::ChartExplanation& from = carried ? *carried : made;
+      const strategy::ChartExplanation from = carried ? *carried : strategy::Explain(set->Get(l), *on);
       for (const auto& e : from.examples) {
         later->explained.examples.push_back(e ? std::optional<ChartExample>(From(*e)) : std::nullopt);
       }

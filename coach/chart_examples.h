@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "chart_book.h"
 #include "carried_explanation.h"
+#include "chart_book.h"
 #include "strategy.h"
 
 namespace drawlet::coach {

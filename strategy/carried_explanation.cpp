@@ -42,18 +42,17 @@ std::vector<std::string> Fields(const std::string& text) {
 
 }  // namespace
 
-ChartExplanation Explain(const ChartSet& set, Length l) {
-  const Chart& chart = set.Get(l);
+ChartExplanation Explain(const Chart& chart, const odds::PayTable& on) {
   ChartExplanation out;
-  out.examples = LineExamples(chart, chart.table);
-  out.words = ChartWords(chart, out.examples, chart.table);
+  out.examples = LineExamples(chart, on);
+  out.words = ChartWords(chart, out.examples, on);
   return out;
 }
 
 std::string CarriedExplanationText(const ChartSet& set) {
   std::ostringstream out;
   for (const Length l : kLengths) {
-    const ChartExplanation explained = Explain(set, l);
+    const ChartExplanation explained = Explain(set.Get(l), set.Get(l).table);
     out << "examples " << LengthName(l) << ' ' << explained.examples.size();
     for (const std::optional<Example>& e : explained.examples) {
       out << ' ';

@@ -18,8 +18,9 @@ struct ChartExplanation {
   std::vector<WordNote> words;                   // as ChartWords gives them
 };
 
-// The explanation of chart `l` of `set`, worked out now (a walk over the deals).
-ChartExplanation Explain(const ChartSet& set, Length l);
+// The explanation of `chart` with its holds played on `on`, worked out now (a walk over the
+// deals).
+ChartExplanation Explain(const Chart& chart, const odds::PayTable& on);
 
 // For each chart a line "examples <length> <lines>" with, for each line, "-" (it decides no deal)
 // or its five card codes and the cards kept, "40,27,14,1,52:15"; then one line per word,

@@ -58,7 +58,7 @@ TEST(GameCharts, AreWhatTheGeneratorMakesNow) {
     SCOPED_TRACE(std::string(LengthName(l)));
     const auto read = ReadCarriedExplanation(CarriedGameExplanationText(), made.Get(l));
     ASSERT_TRUE(read);
-    const ChartExplanation now = Explain(made, l);
+    const ChartExplanation now = Explain(made.Get(l), session::GamePayTable());
     EXPECT_EQ(read->examples, now.examples);
     ASSERT_EQ(read->words.size(), now.words.size());
     for (std::size_t i = 0; i < now.words.size(); ++i) {

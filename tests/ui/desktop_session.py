@@ -48,6 +48,17 @@ def start_xvfb(screen="800x600x24"):
     return xvfb, number
 
 
+def stop_xvfb(xvfb):
+    """Ends an Xvfb from start_xvfb (None: nothing to end)."""
+    if not xvfb:
+        return
+    xvfb.terminate()
+    try:
+        xvfb.wait(5)
+    except subprocess.TimeoutExpired:
+        xvfb.kill()
+
+
 class Session:
     def __init__(self, program, screenshots):
         self.program = program
@@ -117,12 +128,7 @@ class Session:
             if self.bus:
                 self.bus.terminate()
                 self.bus.wait(5)
-            if self.xvfb:
-                self.xvfb.terminate()
-                try:
-                    self.xvfb.wait(5)
-                except subprocess.TimeoutExpired:
-                    self.xvfb.kill()
+            stop_xvfb(self.xvfb)
             shutil.rmtree(self.home, ignore_errors=True)
 
     def _find_frame(self):

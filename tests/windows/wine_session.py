@@ -14,7 +14,7 @@ import zipfile
 
 # The display is started as the Linux desktop sessions start theirs.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
-from desktop_session import Failure, check, start_xvfb  # noqa: E402,F401 (program_test takes them from here)
+from desktop_session import Failure, check, start_xvfb, stop_xvfb  # noqa: E402,F401 (program_test takes them from here)
 
 KEY = r"HKCU\Software\Qultor\Drawlet"
 KEY_PATH = r"Software\Qultor\Drawlet"
@@ -204,12 +204,7 @@ class WineSession:
                 pass
             if self.display:
                 self.display.close()
-            if self.xvfb:
-                self.xvfb.terminate()
-                try:
-                    self.xvfb.wait(5)
-                except subprocess.TimeoutExpired:
-                    self.xvfb.kill()
+            stop_xvfb(self.xvfb)
             shutil.rmtree(self.home, ignore_errors=True)
 
     # --- tools ------------------------------------------------------------------------------
