@@ -25,6 +25,7 @@
 
 #include "chart_print.h"
 #include "credits.h"
+#include "odds_fit.h"
 #include "odds_holds.h"
 #include "verdict.h"
 
@@ -203,13 +204,11 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
   words_->setMinimumHeight(3 * words_->fontMetrics().lineSpacing());
   words_->hide();
   layout->addWidget(words_, 1);
-  holdLine_ = new QLabel(this);
+  holdLine_ = new WrapLabel(this);
   holdLine_->setObjectName(QStringLiteral("chartHoldLine"));
-  holdLine_->setWordWrap(true);
   layout->addWidget(holdLine_);
-  verdict_ = new QLabel(this);
+  verdict_ = new WrapLabel(this);
   verdict_->setObjectName(QStringLiteral("chartVerdict"));
-  verdict_->setWordWrap(true);
   layout->addWidget(verdict_);
   auto* actions = new QHBoxLayout;
   wordsButton_ = new QPushButton(QStringLiteral("What the words mean"), this);
@@ -222,9 +221,8 @@ ChartPanel::ChartPanel(ChartMaker maker, QWidget* parent)
   save_->setFocusPolicy(Qt::TabFocus);
   actions->addWidget(save_);
   // What came of a save; a long path or error wraps rather than widen the window.
-  saved_ = new QLabel(this);
+  saved_ = new WrapLabel(this);
   saved_->setObjectName(QStringLiteral("chartSaved"));
-  saved_->setWordWrap(true);
   saved_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   actions->addWidget(saved_, 1);
   layout->addLayout(actions);

@@ -16,6 +16,7 @@
 #include <random>
 
 #include "odds_figures.h"
+#include "odds_fit.h"
 #include "odds_holds.h"
 
 namespace drawlet::ui {
@@ -117,9 +118,8 @@ DrillPanel::DrillPanel(std::optional<std::uint64_t> seed, QWidget* parent)
   on->addLayout(lessonRow);
   // Lines of text that wrap inside the window's width.
   auto wrapped = [this, on](const char* name) {
-    auto* label = new QLabel(shownWhileOn_);
+    auto* label = new WrapLabel(shownWhileOn_);
     label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
     on->addWidget(label);
     return label;
   };

@@ -218,10 +218,9 @@ MistakesPanel::MistakesPanel(QWidget* parent) : QWidget(parent), background_(*th
   setObjectName(QStringLiteral("mistakesPanel"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  grade_ = new QLabel(this);
+  grade_ = new WrapLabel(this);
   grade_->setObjectName(QStringLiteral("gradeLine"));
   grade_->setTextFormat(Qt::PlainText);
-  grade_->setWordWrap(true);
   layout->addWidget(grade_);
 
   lines_ = new QTreeWidget(this);

@@ -210,6 +210,56 @@ void FitTableAt(QTableWidget* table, int width) {
   if (TableFit* fit = TableFit::Of(table)) fit->Fit(width);
 }
 
+WrapLabel::WrapLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+
+WrapLabel::WrapLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+
+WrapLabel::Shape WrapLabel::Now() const {
+  return {text(), static_cast<int>(alignment()), margin(), indent(), maximumWidth(), static_cast<int>(textFormat()),
+          contentsMargins(), sizePolicy()};
+}
+
+void WrapLabel::Check() const {
+  Shape now = Now();
+  if (now == shape_) return;
+  shape_ = std::move(now);
+  hintsKnown_ = false;
+  heightsKnown_ = 0;
+}
+
+void WrapLabel::changeEvent(QEvent* event) {
+  // A new font, style, palette or direction: measure again.
+  hintsKnown_ = false;
+  heightsKnown_ = 0;
+  QLabel::changeEvent(event);
+}
+
+QSize WrapLabel::sizeHint() const {
+  Check();
+  if (!hintsKnown_) {
+    sizeHint_ = QLabel::sizeHint();
+    minimumSizeHint_ = QLabel::minimumSizeHint();
+    hintsKnown_ = true;
+  }
+  return sizeHint_;
+}
+
+QSize WrapLabel::minimumSizeHint() const {
+  (void)sizeHint();
+  return minimumSizeHint_;
+}
+
+int WrapLabel::heightForWidth(int width) const {
+  Check();
+  for (int i = 0; i < heightsKnown_; ++i)
+    if (heights_[static_cast<std::size_t>(i)].first == width) return heights_[static_cast<std::size_t>(i)].second;
+  const int height = QLabel::heightForWidth(width);
+  heights_[static_cast<std::size_t>(nextHeight_)] = {width, height};
+  nextHeight_ = (nextHeight_ + 1) % kWidths;
+  heightsKnown_ = std::min(heightsKnown_ + 1, kWidths);
+  return height;
+}
+
 WrapLine::WrapLine(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
   setWordWrap(true);

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <QLabel>
+#include <QMargins>
+#include <QSizePolicy>
 #include <QString>
+#include <array>
+#include <utility>
 
 class QTableWidget;
 
@@ -20,6 +24,45 @@ void FitTableToWidth(QTableWidget* table, const QString& widestCell);
 // fit at `width` before it is shown (a page not yet shown gets no resize of its own).
 int WholeTableWidth(const QTableWidget* table);
 void FitTableAt(QTableWidget* table, int width);
+
+// A label whose words wrap, measured once for each text: the window's layouts ask a wrapped
+// label its size many times over as they settle (a tab's stack asks every page), and each
+// answer lays the whole text out again. The answers are QLabel's own, kept until the text, the
+// font or anything else they depend on changes.
+class WrapLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit WrapLabel(QWidget* parent = nullptr);
+  explicit WrapLabel(const QString& text, QWidget* parent = nullptr);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  int heightForWidth(int width) const override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // What QLabel's measures depend on besides the font and the style, which arrive as change
+  // events.
+  struct Shape {
+    QString text;
+    int alignment = 0, margin = 0, indent = 0, maximumWidth = 0, textFormat = 0;
+    QMargins contents;
+    QSizePolicy policy;
+    bool operator==(const Shape&) const = default;
+  };
+  Shape Now() const;
+  void Check() const;
+
+  mutable Shape shape_;
+  mutable bool hintsKnown_ = false;
+  mutable QSize sizeHint_, minimumSizeHint_;
+  // The last few widths asked, with their heights.
+  static constexpr int kWidths = 4;
+  mutable std::array<std::pair<int, int>, kWidths> heights_{};
+  mutable int heightsKnown_ = 0, nextHeight_ = 0;
+};
 
 // A plain-text line that wraps at word boundaries, and anywhere within a word that is wider
 // than the line, so that its text never widens the window it is in.

@@ -1,4 +1,5 @@
 // The panel of holds: the hand, the list and how a row is drawn, the verdict.
+#include "odds_fit.h"
 #include "odds_holds.h"
 
 #include <QLabel>
@@ -158,10 +159,9 @@ void HoldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 namespace {
 
 QLabel* Line(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = new WrapLabel(parent);
   label->setObjectName(QLatin1String(name));
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
 }

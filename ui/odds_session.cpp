@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "hold_text.h"
+#include "odds_fit.h"
 
 namespace drawlet::ui {
 
@@ -40,13 +41,11 @@ SessionPanel::SessionPanel(QWidget* parent) : QWidget(parent) {
   for (int column = 0; column < 4; ++column) grid->setColumnStretch(column, column % 2 == 0 ? 2 : 1);
   layout->addLayout(grid);
   auto add = [&](const char* name, const QString& caption, const QString& full, int row, int column, int span) {
-    QLabel* value = new QLabel(this);
+    QLabel* value = new WrapLabel(this);
     value->setObjectName(QLatin1String(name));
     value->setTextFormat(Qt::PlainText);
-    value->setWordWrap(true);
     // Captions and values wrap on a narrow screen rather than make the window scroll sideways.
-    auto* label = new QLabel(caption, this);
-    label->setWordWrap(true);
+    auto* label = new WrapLabel(caption, this);
     label->setBuddy(value);
     grid->addWidget(label, row, column);
     grid->addWidget(value, row, column + 1, 1, span);

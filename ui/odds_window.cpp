@@ -72,10 +72,9 @@ OddsWindow::OddsWindow(TableLink& table, session::EngineWork work)
 
   layout->addSpacing(6);
   layout->addWidget(Heading(QStringLiteral("This table"), content));
-  tableLine_ = new QLabel(content);
+  tableLine_ = new WrapLabel(content);
   tableLine_->setObjectName(QStringLiteral("tableLine"));
   tableLine_->setTextFormat(Qt::PlainText);
-  tableLine_->setWordWrap(true);
   layout->addWidget(tableLine_);
 
   layout->addSpacing(6);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "hold_text.h"
+#include "odds_fit.h"
 #include "round_log.h"
 #include "verdict.h"
 
@@ -56,9 +57,8 @@ TrainingPanel::TrainingPanel(QWidget* parent) : QWidget(parent) {
   hint_->setToolTip(QStringLiteral("H: the line that decides the hand, then the cards to hold"));
   hint_->setEnabled(false);
   row->addWidget(hint_);
-  line_ = new QLabel;
+  line_ = new WrapLabel;
   line_->setObjectName(QStringLiteral("trainingLine"));
-  line_->setWordWrap(true);
   line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // Two lines at least, so that the holds below stay where they are as training is turned on
   // and off; a longer message takes the lines it needs.

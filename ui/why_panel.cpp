@@ -9,6 +9,7 @@
 #include "compare.h"
 #include "credits.h"
 #include "hold_text.h"
+#include "odds_fit.h"
 #include "pay_table.h"
 
 namespace drawlet::ui {
@@ -37,9 +38,8 @@ WhyPanel::WhyPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("whyPanel"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  title_ = new QLabel(this);
+  title_ = new WrapLabel(this);
   title_->setObjectName(QStringLiteral("whyTitle"));
-  title_->setWordWrap(true);
   layout->addWidget(title_);
   table_ = new QTableWidget(kRows, 4, this);
   table_->setObjectName(QStringLiteral("why"));

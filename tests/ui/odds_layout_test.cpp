@@ -18,11 +18,14 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "chart_panel.h"
 #include "coach_section.h"
 #include "mistakes_panel.h"
 #include "odds_chart.h"
+#include "odds_fit.h"
 #include "odds_window.h"
 #include "training_panel.h"
 #include "why_panel.h"
@@ -262,6 +265,49 @@ TEST_F(OddsLayoutTest, TheTrainingMarginHasAVisibleLabelBesideIt) {
   EXPECT_TRUE(box.top() <= text.center().y() && text.center().y() <= box.bottom());
   EXPECT_LE(text.right(), box.left());
   EXPECT_GE(text.right(), box.left() - 20);
+}
+
+// A wrapped label keeps its measures between changes: after each change it must answer as a
+// plain QLabel set up the same way answers, whatever it answered before (a text that comes
+// back included).
+TEST(WrapLabelMeasures, AnswerAsAPlainLabelAfterEachChange) {
+  ui::WrapLabel kept;
+  QLabel plain;
+  plain.setWordWrap(true);
+  const QString shortText = QStringLiteral("Rounds");
+  const QString longText = QStringLiteral("Expected credits given away by holds that were not the best, in every round");
+  struct Step {
+    const char* what;
+    std::function<void(QLabel&)> change;
+  };
+  const std::vector<Step> steps = {
+      {"a short text", [&](QLabel& l) { l.setText(shortText); }},
+      {"a long text", [&](QLabel& l) { l.setText(longText); }},
+      {"the short text again", [&](QLabel& l) { l.setText(shortText); }},
+      {"the long text again", [&](QLabel& l) { l.setText(longText); }},
+      {"a larger font", [](QLabel& l) {
+         QFont f = l.font();
+         f.setPixelSize(21);
+         l.setFont(f);
+       }},
+      {"a margin", [](QLabel& l) { l.setMargin(7); }},
+      {"an indent", [](QLabel& l) { l.setIndent(30); }},
+      {"contents margins", [](QLabel& l) { l.setContentsMargins(5, 3, 11, 2); }},
+      {"a maximum width", [](QLabel& l) { l.setMaximumWidth(120); }},
+      {"centred", [](QLabel& l) { l.setAlignment(Qt::AlignCenter); }},
+      {"rich text", [](QLabel& l) {
+         l.setTextFormat(Qt::RichText);
+         l.setText(QStringLiteral("<b>Expected</b> credits given away by holds that were not the best"));
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(kept);
+    step.change(plain);
+    EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
+    EXPECT_EQ(kept.minimumSizeHint(), plain.minimumSizeHint());
+    for (int width : {40, 90, 150, 260, 600, 90}) EXPECT_EQ(kept.heightForWidth(width), plain.heightForWidth(width)) << width;
+  }
 }
 
 }  // namespace
