@@ -329,10 +329,17 @@ QString ChartPanel::SaveLine() const { return saved_->text(); }
 
 void ChartPanel::ShowWords(bool shown) {
   if (wordsButton_->isChecked() != shown) wordsButton_->setChecked(shown);
+  if (shown) ReadWords();
   // In the list's place, so that the panel needs no more room than the list alone.
   words_->setVisible(shown);
   list_->setVisible(!shown);
   if (!shown) ScrollToHighlight();
+}
+
+void ChartPanel::ReadWords() {
+  if (wordsRead_) return;
+  words_->setHtml(wordsHtml_);
+  wordsRead_ = true;
 }
 
 bool ChartPanel::SaveTo(const QString& path) {
@@ -391,6 +398,8 @@ void ChartPanel::Redraw() {
     highlighted_ = -1;
     holdLine_->setText(QStringLiteral("The chart is being made..."));
     words_->clear();
+    wordsHtml_.clear();
+    wordsRead_ = true;
     save_->setEnabled(false);
     summary_->clear();
     summary_->setToolTip({});
@@ -443,7 +452,10 @@ void ChartPanel::Redraw() {
                   .arg(QString::fromStdString(w.word).toHtmlEscaped(), QString::fromStdString(w.meaning).toHtmlEscaped(),
                        ExampleHtml(w.example), CardSymbols(QString::fromStdString(w.shows)).toHtmlEscaped());
     }
-    words_->setHtml(html);
+    // Read into the browser when it is first shown: laying the words out is most of the cost.
+    wordsHtml_ = html;
+    wordsRead_ = false;
+    if (!words_->isHidden()) ReadWords();  // shown, on this tab or when it comes back
     save_->setEnabled(true);
     summary_->setText(QString::fromStdString(book_->brief));
     summary_->setToolTip(QString::fromStdString(book_->summary));

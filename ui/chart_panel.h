@@ -103,6 +103,7 @@ class ChartPanel : public QWidget {
   void Arrived(ChartLength length, std::shared_ptr<const ChartBook> book);
   void Redraw();
   void ScrollToHighlight();  // the line that decides the hand in sight
+  void ReadWords();
 
   ChartMaker maker_;
   ChartLength length_ = ChartLength::Standard;
@@ -122,6 +123,8 @@ class ChartPanel : public QWidget {
   QPushButton* save_ = nullptr;
   QLabel* saved_ = nullptr;
   QTextBrowser* words_ = nullptr;
+  QString wordsHtml_;       // the words as the browser shows them, read into it when it is shown
+  bool wordsRead_ = true;
   int highlighted_ = -1;
   bool explainedShown_ = false;  // the list has the examples: once something wants the chart
 };

@@ -109,6 +109,18 @@ TEST_F(ChartTabTest, EachLineShowsAHandItDecidesAndTheWordsAreExplained) {
   // flush draw when its rank fills one of the draw's straights.
   EXPECT_TRUE(words.contains(QStringLiteral("whatever its suit"))) << words.toStdString();
   EXPECT_TRUE(words.contains(QStringLiteral("4\u2665 (in A to 5 and 2 to 6)"))) << words.toStdString();
+  // The words stay shown while another tab is; a chart of another length arriving meanwhile
+  // is the one they explain when the tab comes back.
+  auto* section = static_cast<OddsWindow*>(chart.window())->Coach();
+  section->Tabs()->setCurrentIndex(0);
+  ASSERT_NE(section->Tabs()->currentWidget(), &chart);
+  SetLength(chart, ui::ChartLength::Short);
+  section->Tabs()->setCurrentWidget(&chart);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(chart.Words()->isVisible());
+  const QString shortWords = OneSpaced(chart.Words()->toPlainText());
+  EXPECT_NE(shortWords, words);
+  EXPECT_EQ(shortWords.count(QStringLiteral("Example: ")), static_cast<int>(coach::Explained(*chart.Book()).words.size()));
   Click(chart.WordsButton());
   EXPECT_FALSE(chart.Words()->isVisible());
   EXPECT_TRUE(chart.List()->isVisible());
