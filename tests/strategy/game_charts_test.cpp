@@ -155,6 +155,14 @@ TEST(CarriedExplanation, IsReadWholeOrNotAtAll) {
   };
   for (const std::string& bad : cases) EXPECT_FALSE(ReadCarriedExplanation(bad, standard)) << bad.substr(std::min(at, bad.size()), 80);
   EXPECT_FALSE(ReadCarriedExplanation("", standard));
+  // A copy with Windows line ends reads the same.
+  std::string crlf;
+  for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const auto readCrlf = ReadCarriedExplanation(crlf, standard);
+  ASSERT_TRUE(readCrlf);
+  EXPECT_EQ(readCrlf->examples, read->examples);
+  ASSERT_EQ(readCrlf->words.size(), read->words.size());
+  EXPECT_EQ(readCrlf->words.back().shows, read->words.back().shows);
 }
 
 }  // namespace
