@@ -216,7 +216,7 @@ WrapLabel::WrapLabel(const QString& text, QWidget* parent) : QLabel(text, parent
 
 WrapLabel::Shape WrapLabel::Now() const {
   return {text(), static_cast<int>(alignment()), margin(), indent(), maximumWidth(), static_cast<int>(textFormat()),
-          contentsMargins(), sizePolicy()};
+          wordWrap(), contentsMargins(), sizePolicy()};
 }
 
 void WrapLabel::Check() const {

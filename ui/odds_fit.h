@@ -48,6 +48,7 @@ class WrapLabel : public QLabel {
   struct Shape {
     QString text;
     int alignment = 0, margin = 0, indent = 0, maximumWidth = 0, textFormat = 0;
+    bool wrap = false;
     QMargins contents;
     QSizePolicy policy;
     bool operator==(const Shape&) const = default;

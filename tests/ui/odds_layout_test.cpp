@@ -295,6 +295,8 @@ TEST(WrapLabelMeasures, AnswerAsAPlainLabelAfterEachChange) {
       {"contents margins", [](QLabel& l) { l.setContentsMargins(5, 3, 11, 2); }},
       {"a maximum width", [](QLabel& l) { l.setMaximumWidth(120); }},
       {"centred", [](QLabel& l) { l.setAlignment(Qt::AlignCenter); }},
+      {"unwrapped", [](QLabel& l) { l.setWordWrap(false); }},
+      {"wrapped again", [](QLabel& l) { l.setWordWrap(true); }},
       {"rich text", [](QLabel& l) {
          l.setTextFormat(Qt::RichText);
          l.setText(QStringLiteral("<b>Expected</b> credits given away by holds that were not the best"));
