@@ -223,14 +223,20 @@ void WrapLabel::Check() const {
   Shape now = Now();
   if (now == shape_) return;
   shape_ = std::move(now);
+  Forget();
+}
+
+void WrapLabel::Forget() const {
   hintsKnown_ = false;
+  // The widths fill their places from the first on again: a place past the ones known holds
+  // nothing that counts.
   heightsKnown_ = 0;
+  nextHeight_ = 0;
 }
 
 void WrapLabel::changeEvent(QEvent* event) {
   // A new font, style, palette or direction: measure again.
-  hintsKnown_ = false;
-  heightsKnown_ = 0;
+  Forget();
   QLabel::changeEvent(event);
 }
 

@@ -54,7 +54,8 @@ class WrapLabel : public QLabel {
     bool operator==(const Shape&) const = default;
   };
   Shape Now() const;
-  void Check() const;
+  void Check() const;   // forgets the measures when the shape has changed
+  void Forget() const;
 
   mutable Shape shape_;
   mutable bool hintsKnown_ = false;

@@ -248,6 +248,26 @@ TEST_F(OddsLayoutTest, AScrollBarThatComesLaterNeverPushesTheContentSideways) {
   ExpectNothingSideways("made shorter");
 }
 
+// The table's line grows from the progress to the return's two sentences as the engine
+// finishes, after the window has been laid out: it takes the lines it needs.
+TEST_F(OddsLayoutTest, TheTableLineShowsWholeOnceTheReturnIsIn) {
+  // As a player does it: the window opened, a hand dealt and two cards held at once, the
+  // return arriving after them.
+  Open();
+  odds = std::make_unique<OddsWindow>(*form);
+  QObject::connect(form.get(), &TForm1::gameChanged, odds.get(), &OddsWindow::Refresh);
+  odds->PlaceBesideTable(QRect(0, 0, 1024, 768));
+  odds->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(odds.get()));
+  Deal({"5S", "JH", "AH", "JD", "2S"});
+  form->HoldCards(0b00011);
+  QTRY_VERIFY_WITH_TIMEOUT(odds->Text("tableLine").startsWith(QStringLiteral("Best play returns")), kBound);
+  Settle();
+  const auto* line = odds->findChild<QLabel*>(QStringLiteral("tableLine"));
+  ExpectWhole(line);
+  EXPECT_GT(line->heightForWidth(line->width()), line->fontMetrics().lineSpacing()) << "the line fits on one line: no test";
+}
+
 TEST_F(OddsLayoutTest, TheTrainingMarginHasAVisibleLabelBesideIt) {
   OpenOn(QRect(0, 0, 1280, 1024));
   OddsWindow& w = *odds;
@@ -310,6 +330,14 @@ TEST(WrapLabelMeasures, AnswerAsAPlainLabelAfterEachChange) {
     EXPECT_EQ(kept.minimumSizeHint(), plain.minimumSizeHint());
     for (int width : {40, 90, 150, 260, 600, 90}) EXPECT_EQ(kept.heightForWidth(width), plain.heightForWidth(width)) << width;
   }
+  // More widths than it keeps, in an order that leaves a width of the old text where the new
+  // text's widths go next.
+  kept.setText(shortText);
+  plain.setText(shortText);
+  for (int width : {40, 150, 260, 600, 90}) EXPECT_EQ(kept.heightForWidth(width), plain.heightForWidth(width)) << width;
+  kept.setText(longText);
+  plain.setText(longText);
+  for (int width : {40, 90, 150, 260, 600}) EXPECT_EQ(kept.heightForWidth(width), plain.heightForWidth(width)) << "new text, " << width;
 }
 
 }  // namespace
