@@ -337,9 +337,9 @@ void ChartPanel::ShowWords(bool shown) {
 }
 
 void ChartPanel::ReadWords() {
-  if (wordsRead_) return;
-  words_->setHtml(wordsHtml_);
-  wordsRead_ = true;
+  if (wordsToRead_.isEmpty()) return;
+  words_->setHtml(wordsToRead_);
+  wordsToRead_.clear();
 }
 
 bool ChartPanel::SaveTo(const QString& path) {
@@ -398,8 +398,7 @@ void ChartPanel::Redraw() {
     highlighted_ = -1;
     holdLine_->setText(QStringLiteral("The chart is being made..."));
     words_->clear();
-    wordsHtml_.clear();
-    wordsRead_ = true;
+    wordsToRead_.clear();
     save_->setEnabled(false);
     summary_->clear();
     summary_->setToolTip({});
@@ -453,8 +452,7 @@ void ChartPanel::Redraw() {
                        ExampleHtml(w.example), CardSymbols(QString::fromStdString(w.shows)).toHtmlEscaped());
     }
     // Read into the browser when it is first shown: laying the words out is most of the cost.
-    wordsHtml_ = html;
-    wordsRead_ = false;
+    wordsToRead_ = html;
     if (!words_->isHidden()) ReadWords();  // shown, on this tab or when it comes back
     save_->setEnabled(true);
     summary_->setText(QString::fromStdString(book_->brief));

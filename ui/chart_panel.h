@@ -123,8 +123,7 @@ class ChartPanel : public QWidget {
   QPushButton* save_ = nullptr;
   QLabel* saved_ = nullptr;
   QTextBrowser* words_ = nullptr;
-  QString wordsHtml_;       // the words as the browser shows them, read into it when it is shown
-  bool wordsRead_ = true;
+  QString wordsToRead_;  // the words of a chart not read into the browser yet: when it is shown
   int highlighted_ = -1;
   bool explainedShown_ = false;  // the list has the examples: once something wants the chart
 };

@@ -106,9 +106,8 @@ class TableFit : public QObject {
                     fm.horizontalAdvance(widestCell_) + kCellPadding);
   }
   int WholeWidth() const {
-    int sum = WideRowNames() + 2 * table_->frameWidth();
-    for (int c = 0; c < table_->columnCount(); ++c) sum += ColumnWhole(c);
-    return sum;
+    const Measures& m = Measured();
+    return m.wideNames + 2 * table_->frameWidth() + m.whole;
   }
 
   // What the fit measures in the table's texts, whatever its width: kept while the font, the
@@ -119,7 +118,7 @@ class TableFit : public QObject {
     int narrowNames = 0, wideNames = 0, need = 0, whole = 0;
     std::vector<int> least, wholes;
   };
-  const Measures& Measured() {
+  const Measures& Measured() const {
     QString key = table_->font().key() + QLatin1Char('/') + QString::number(table_->logicalDpiY());
     for (int c = 0; c < table_->columnCount(); ++c) key += QChar(0x1F) + HeaderText(table_, Qt::Horizontal, c);
     key += QChar(0x1E);
@@ -194,7 +193,7 @@ class TableFit : public QObject {
  private:
   QTableWidget* table_;
   QString widestCell_;
-  Measures measures_;
+  mutable Measures measures_;
 };
 
 }  // namespace
@@ -228,10 +227,7 @@ void WrapLabel::Check() const {
 
 void WrapLabel::Forget() const {
   hintsKnown_ = false;
-  // The widths fill their places from the first on again: a place past the ones known holds
-  // nothing that counts.
-  heightsKnown_ = 0;
-  nextHeight_ = 0;
+  heights_.fill({-1, 0});
 }
 
 void WrapLabel::changeEvent(QEvent* event) {
@@ -257,12 +253,11 @@ QSize WrapLabel::minimumSizeHint() const {
 
 int WrapLabel::heightForWidth(int width) const {
   Check();
-  for (int i = 0; i < heightsKnown_; ++i)
-    if (heights_[static_cast<std::size_t>(i)].first == width) return heights_[static_cast<std::size_t>(i)].second;
+  for (const auto& [known, height] : heights_)
+    if (known == width) return height;
   const int height = QLabel::heightForWidth(width);
-  heights_[static_cast<std::size_t>(nextHeight_)] = {width, height};
-  nextHeight_ = (nextHeight_ + 1) % kWidths;
-  heightsKnown_ = std::min(heightsKnown_ + 1, kWidths);
+  heights_[nextHeight_] = {width, height};
+  nextHeight_ = (nextHeight_ + 1) % heights_.size();
   return height;
 }
 

@@ -60,10 +60,9 @@ class WrapLabel : public QLabel {
   mutable Shape shape_;
   mutable bool hintsKnown_ = false;
   mutable QSize sizeHint_, minimumSizeHint_;
-  // The last few widths asked, with their heights.
-  static constexpr int kWidths = 4;
-  mutable std::array<std::pair<int, int>, kWidths> heights_{};
-  mutable int heightsKnown_ = 0, nextHeight_ = 0;
+  // The last few widths asked, with their heights; a free place has the width -1.
+  mutable std::array<std::pair<int, int>, 4> heights_{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+  mutable std::size_t nextHeight_ = 0;
 };
 
 // A plain-text line that wraps at word boundaries, and anywhere within a word that is wider
